@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs all tests headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+cd "$build"
+# Everything offscreen first, then the end-to-end tests once more in a real X server.
+ctest --output-on-failure -j"$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))" --timeout 600
+if ctest -N -L e2e | grep -q 'Total Tests: [1-9]'; then
+    KANTREL_E2E_X11=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --output-on-failure -L e2e --timeout 600
+fi

@@ -1,0 +1,39 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+
+#include <unistd.h>
+
+TestEnvironment::TestEnvironment()
+    : m_dir(QDir::tempPath() + QStringLiteral("/kttest-XXXXXX"))
+{
+    const QString base = m_dir.path();
+    const struct { const char *name; const char *sub; } folders[] = {
+        {"HOME", "/home"},
+        {"XDG_CONFIG_HOME", "/home/.config"},
+        {"XDG_DATA_HOME", "/home/.local/share"},
+        {"XDG_CACHE_HOME", "/home/.cache"},
+        {"XDG_RUNTIME_DIR", "/runtime"},
+        {"TMPDIR", "/tmp"},
+    };
+    for (const auto &f : folders) {
+        const QString path = base + QLatin1String(f.sub);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(f.name, path.toLocal8Bit());
+    }
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+TestEnvironment::~TestEnvironment() = default;
+
+QString TestEnvironment::fixturesDir()
+{
+    return qEnvironmentVariable("KANTREL_TEST_FIXTURES");
+}
+
+QString TestEnvironment::sampleResourcesDir()
+{
+    return qEnvironmentVariable("KANTREL_SAMPLE_RESOURCES");
+}
