@@ -129,6 +129,19 @@ inline const QString KTDebugOploPage = QStringLiteral("KTDebugOplo.html");
 inline const QString KTBenchmarkLogPage = QStringLiteral("KTOploBenchmark.txt");
 inline const QString KTNetworkStatusPage = QStringLiteral("KTNetworkStatus.txt");
 
+// Page names in URLs and the query of local pages. The dot of the pattern is unescaped on purpose.
+inline const QString kPageNamePattern = QStringLiteral("([a-zA-Z_]{6,50}.html)");
+inline const QString kTempPathQueryKey = QStringLiteral("p");
+inline const QString kVirtualPageQueryKey = QStringLiteral("page");
+inline const QString kFileScheme = QStringLiteral("file");
+// Special URLs of the navigation dispatch
+inline const QString kShdoclcModule = QStringLiteral("shdoclc.dll");
+inline const QString kIeframeModule = QStringLiteral("ieframe.dll");
+inline const QString kHistoryGo = QStringLiteral("history.go");
+inline const QString kSecurityAlertTitle = QStringLiteral("Security Alert");
+inline const QString kBERTimeoutCode = QStringLiteral("Timeout");
+inline const QString kBERNavigationErrorMessage = QStringLiteral("Navigation Error");
+
 // Help-link query keys
 inline const QString KTHelpTargetKey = QStringLiteral("targetPage");
 inline const QString KTTempPathKey = QStringLiteral("encodedUserTempPath");
@@ -291,3 +304,12 @@ inline const QString INVALID_CHARSET_2 = QStringLiteral("*\\{}[]^$=!<>%|?\";~");
 
 // Path of the registration server's form action; its host is a deployment setting (see Deployment).
 inline const QString kOploActionPath = QStringLiteral("/prodreg/kantrel/beginKantrel.action");
+
+// Deployment settings file beside "Webdepot/" in the resource folder
+inline const QString kDeploymentFile = QStringLiteral("Deployment.ini");
+inline const QString kDeploymentGroup = QStringLiteral("Deployment");
+inline const QString kRegistrationServerHostKey = QStringLiteral("RegistrationServerHost");
+inline const QString kMakerWebHostKey = QStringLiteral("MakerWebHost");
+inline const QString kMakerWebPortKey = QStringLiteral("MakerWebPort");
+inline const QString kPublicWebHostKey = QStringLiteral("PublicWebHost");
+inline const QString kMakerDomainKey = QStringLiteral("MakerDomain");

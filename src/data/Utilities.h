@@ -1,0 +1,124 @@
+#pragma once
+
+#include "kantrel/kantrel.h"
+
+#include <QChar>
+#include <QDateTime>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+class CInternalData;
+class CPageHandler;
+class CPortalWnd;
+class QSettings;
+class QTextStream;
+
+// The per-run utility object: what the host told the wizard, the run's locale and folders,
+// facts about the machine and the connectivity state. The wizard window owns exactly one.
+// Members are defined in the room of the feature they serve (see the groups below).
+class Utilities
+{
+public:
+    Utilities();
+    ~Utilities();
+    Utilities(const Utilities&) = delete;
+    Utilities& operator=(const Utilities&) = delete;
+
+    // Life, locale, temporary folder, machine facts (data/Utilities.cpp)
+    void Initialize();
+    void ResetData();
+    void SetLocaleID(const QString& locale);
+    void SetUserTemporaryPath();
+    void StoreOSInfo();
+    void StoreComputerName();
+    static void removeTmpFile(const QString& name, const QString& folder);
+
+    // Resource folder (data room)
+    QString GetFullFilename(const QString& name) const;
+    void SetResourceLocation(const QString& path);
+    QString queryResourceLocation() const;
+    bool parseZelqConfigXMLFile();
+
+    // Text functions (data/TextFunctions.cpp)
+    static QString URLEncode(const QString& s);
+    static QString GetCodePageISO();
+    static QString toJSString(const QString& s);
+    static void stripSpaceAndCR(QString& s);
+    static QString RemoveXMLSpecialCharacters(const QString& s);
+
+    // Registration data file names and settings (data room)
+    QString GetRegDataINI() const;
+    QString GetDefaultRegDataINI() const;
+    static bool IsFileExisting(const QString& path);
+    static QSettings* InitializeSetting(bool flag, const QString& path);
+
+    // Debug logs (data room)
+    int BenchmarkLog(unsigned int milliseconds, const QDateTime& when);
+
+    // Page hand-over and routing (wizard room)
+    void InheritPage(CPageHandler* handler);
+    static bool IsVirtualPage(const QString& page);
+    void processEndBeforeNavigate(const QString& page, CPortalWnd* dialog);
+    void processEndDocumentComplete(const QString& page, CPortalWnd* dialog);
+
+    // Network environment (wizard room)
+    void setupProxyIfEnabled();
+    bool hasInternetConnection();
+    void LogBERError(const QString& url, const QString& code, const QString& message);
+
+    // Documents (documents room)
+    int CreateVarInputFile();
+    int CreateThinPackage();
+    void WriteThinData(QTextStream& stream);
+    void WriteCustomerData(QTextStream& stream);
+    void WriteUTF8Data(QTextStream& stream, const QString& name, const QString& value);
+    void WriteNormalData(QTextStream& stream);
+    QString GetRegEmailXML() const;
+    int CreateRegEmailXML();
+    QString GetRegInfoHTML() const;
+    QString GetRegInfoHTMLWildCard() const;
+    int CreateRegInfoHTML();
+    void PrintRequestForm();
+    int UpdateRegInfoHTML();
+    int CreateDebugOploHTML(const QString& text);
+    static void insertIntoPage(QString& page, const QString& marker, const QString& text);
+
+    CInternalData* m_pInternalData = nullptr;
+    int m_nMode = 0;
+    bool m_bVoluntary = false;
+    QString m_szUserFirstName;
+    QString m_szUserLastName;
+    QString m_szUserCompany;
+    QString m_szProductCode;
+    QString m_szRelease;
+    QString m_szSubRelease;
+    QString m_szMinorRelease;
+    QChar m_chReleaseType;
+    QString m_szProductName;
+    QHash<KTResourceType, QString> m_resourceMap;
+    int m_nUsage = 0;
+    QString m_szLocaleID;
+    QString m_szResourceLocaleID;
+    bool m_bNoDynamic = false;
+    bool m_bNoMarketingQuestion = false;
+    QString m_szUserTempPath;
+    QString m_szOSName;
+    QString m_szSystemType;
+    QString m_szOSVersion;
+    QString m_szComputerName;
+    QString m_szResourceLocation;
+    int m_nInternetConnection = -1;
+    int m_bLastProbeFailed = 0;
+    QString m_szProxyHost;
+    int m_nProxyType = -1;
+    bool m_bProxyReachable = false;
+    QTime m_lastProbeTime;
+    QList<QHostAddress> m_hostAddresses;
+
+    // True only when SetUserTemporaryPath created m_szUserTempPath itself; the destructor
+    // then cleans it up, and never touches a folder it did not make.
+    bool m_bUserTempPathCreated = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class IContentController;
+
+// The embedded browser as the dialog sees it. Every navigation, finished load and failed load
+// arrives through the three signals, one at a time: while a receiver runs (nested loops and
+// message boxes included) later browser events wait in order. Connect them directly; the
+// emitter reads the bool& after the emission returns.
+class CBrowserWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CBrowserWidget(QWidget* parent = nullptr);
+    ~CBrowserWidget() override;
+
+    virtual void navigate(const QString& url) = 0;
+    virtual void refresh() = 0;
+    // A new object on the current main-frame document, owned by the caller.
+    virtual IContentController* getContent() = 0;
+    virtual bool printHTMLPage() = 0;
+    // Hands a new message to the desktop mail program; false when that did not succeed.
+    virtual bool sendMail(const QString& to, const QString& subject, const QString& content,
+                          const QString& attachmentPath) = 0;
+    virtual void resizeControl(int width, int height) = 0;
+    virtual void dismissDialog(const QString& title);
+    virtual void disableScrollBar(bool disable);
+
+    void raiseBeforeNavigate2Event(const QString& url, bool& cancel);
+    void raiseDocumentCompleteEvent(const QString& url);
+    void raiseNavigateError(const QString& url, int status, bool& cancel);
+
+signals:
+    void sigDocumentComplete(QString url);
+    void sigBeforeNavigate2(QString url, bool& bCancel);
+    void sigNavigateError(QString url, int status, bool& cancel);
+};
+
+// The one place that chooses the implementation. Sets the margin of the dialog's layout to 1 and
+// makes the widget a child of the dialog (pass the CPortalWnd).
+CBrowserWidget* createBrowserWidget(QWidget* dialog);

@@ -1,0 +1,10 @@
+#include "wizard/CPseudoPage.h"
+
+void CPseudoPage::processDocComplete(QString)
+{
+}
+
+void CPseudoPage::processBeforeNavigate(QString, bool& cancel)
+{
+    cancel = true;
+}
