@@ -68,6 +68,10 @@ inline const QString MAC_OS_X_MAVERICKS = QStringLiteral("Mac OS X Mavericks");
 inline const QString DisabledColor = QStringLiteral("#7f7f7f");
 // The shared resource folder is a build setting on this platform.
 inline const QString szDefaultResourceLoc = QStringLiteral(KANTREL_SHARED_RESOURCE_DIR);
+inline const QString kBundleResourcesSuffix = QStringLiteral("/../Resources/");
+inline const QString kLocaleFolderExt = QStringLiteral(".lproj");
+// Name of the product-registry settings file in the user's configuration folder.
+inline const QString kMakerName = QStringLiteral("Norvex");
 inline const QString ZelqConfigPlatformAttr = QStringLiteral("Mac");
 inline const QString szZelqConfigXMLFile = QStringLiteral("ZelqCustomEnv.xml");
 inline const QString szZELQCUSTOMENV = QStringLiteral("ZELQCUSTOMENV");
@@ -134,6 +138,8 @@ inline const QString kPageNamePattern = QStringLiteral("([a-zA-Z_]{6,50}.html)")
 inline const QString kTempPathQueryKey = QStringLiteral("p");
 inline const QString kVirtualPageQueryKey = QStringLiteral("page");
 inline const QString kFileScheme = QStringLiteral("file");
+inline const QString kWindowIconFile = QStringLiteral("LTU.png");
+inline const QString kFrameworkFolderName = QStringLiteral("Zelq");
 // Special URLs of the navigation dispatch
 inline const QString kShdoclcModule = QStringLiteral("shdoclc.dll");
 inline const QString kIeframeModule = QStringLiteral("ieframe.dll");

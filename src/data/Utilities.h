@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
@@ -34,6 +35,8 @@ public:
     void SetUserTemporaryPath();
     void StoreOSInfo();
     void StoreComputerName();
+    // The host name without leading and trailing runs of hyphens.
+    static QString ComputerNameFrom(const QString& hostName);
     static void removeTmpFile(const QString& name, const QString& folder);
 
     // Resource folder (data room)
@@ -41,6 +44,9 @@ public:
     void SetResourceLocation(const QString& path);
     QString queryResourceLocation() const;
     bool parseZelqConfigXMLFile();
+    // The same searches over given folders and a given custom-environment file.
+    QString queryResourceLocation(const QString& sharedFolder, const QString& applicationFolder) const;
+    bool parseZelqConfigXMLFile(const QString& file);
 
     // Text functions (data/TextFunctions.cpp)
     static QString URLEncode(const QString& s);
@@ -117,6 +123,8 @@ public:
     bool m_bProxyReachable = false;
     QTime m_lastProbeTime;
     QList<QHostAddress> m_hostAddresses;
+    // Monotonic companion of m_lastProbeTime: the age of a failed probe survives midnight.
+    QElapsedTimer m_lastProbeClock;
 
     // True only when SetUserTemporaryPath created m_szUserTempPath itself; the destructor
     // then cleans it up, and never touches a folder it did not make.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class IContentController;
 
 // The embedded browser as the dialog sees it. Every navigation, finished load and failed load
@@ -28,6 +30,14 @@ public:
     virtual void resizeControl(int width, int height) = 0;
     virtual void dismissDialog(const QString& title);
     virtual void disableScrollBar(bool disable);
+
+    // Runs task in the browser's event order: at once when no browser event is being handled,
+    // else after the running one (and those queued before it). Timers that hand over handlers
+    // (the connect time-out, the end page's redirect) go through here, so that no handler or
+    // content object is destroyed while its own call waits for the page.
+    virtual void runWhenIdle(std::function<void()> task);
+    // True while a browser event is being handled or a page read is waiting for its answer.
+    virtual bool isBusy() const;
 
     void raiseBeforeNavigate2Event(const QString& url, bool& cancel);
     void raiseDocumentCompleteEvent(const QString& url);

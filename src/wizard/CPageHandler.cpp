@@ -14,6 +14,13 @@ void CPageHandler::setNextPage(CPageHandler* next)
     m_pNextPage = next;
 }
 
+CPageHandler* CPageHandler::takeNextPage()
+{
+    CPageHandler* next = m_pNextPage;
+    m_pNextPage = nullptr;
+    return next;
+}
+
 void CPageHandler::setContent(IContentController* content)
 {
     if (m_pContent == content)

@@ -23,6 +23,8 @@ public:
     // The successor is not owned until the hand-over; naming a second one drops the first.
     CPageHandler* getNextPage() const { return m_pNextPage; }
     void setNextPage(CPageHandler* next);
+    // Gives up the successor without destroying it (the hand-over).
+    CPageHandler* takeNextPage();
 
     // Owned; replacing it destroys the previous one.
     IContentController* getContent() const { return m_pContent; }

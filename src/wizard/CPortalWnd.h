@@ -8,6 +8,7 @@
 class CBrowserWidget;
 class CInternalData;
 class CPageHandler;
+enum class KTPageHandlerKind;
 class QKeyEvent;
 class QVBoxLayout;
 class Utilities;
@@ -21,6 +22,9 @@ enum KTDialogResult {
     KTDialogBack = 4,
     KTDialogQuitAfterError10 = 5
 };
+
+// The host result code of a dialog result (compared as unsigned; unknown values count as cancelled).
+int KTHostResultCode(unsigned int dialogResult);
 
 // The wizard's window: an application-modal dialog around the browser widget. It owns the run's
 // utility object, data record and current page handler, and dispatches every browser event.
@@ -84,7 +88,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void goToPageWithHandler(const QString& page, CPageHandler* handler);
+    void goToPageWithHandler(const QString& page, KTPageHandlerKind kind);
     void handleFakeFileLink(const QString& url);
 
     CBrowserWidget* m_pBrowser = nullptr;
@@ -100,4 +104,5 @@ private:
     bool m_bClosing = false;
     WId m_lastRaisedChild = 0;
     QString m_szCaption;
+    int m_nHandlerCallDepth = 0;
 };

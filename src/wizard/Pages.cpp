@@ -3,6 +3,7 @@
 #include "data/KTConstants.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 QStringList Pages::GetPagesIn(const QString& text, const QString& pattern)
 {
@@ -48,4 +49,11 @@ QString Pages::GetTargetPage(const QString& url)
             return *it;
     }
     return QString();
+}
+
+QString Pages::LocalPageURL(const QString& fullPath, const QString& key, const QString& value)
+{
+    QUrl url = QUrl::fromLocalFile(fullPath);
+    url.setQuery(key + QLatin1Char('=') + value, QUrl::TolerantMode);
+    return url.toString(QUrl::FullyEncoded);
 }

@@ -15,4 +15,7 @@ public:
     static QString FindHTMLPage(QString url);
     // Last page name in url other than the placeholder page; empty when there is none.
     static QString GetTargetPage(const QString& url);
+    // "file:///" address of a local file with "?key=value"; value is already percent-encoded.
+    // Built as a URL so that "#", "?" and "%" in folder names stay part of the path.
+    static QString LocalPageURL(const QString& fullPath, const QString& key, const QString& value);
 };

@@ -1,0 +1,427 @@
+#include "wizard/CPortalWnd.h"
+
+#include "data/CInternalData.h"
+#include "data/Deployment.h"
+#include "data/KTConstants.h"
+#include "data/Utilities.h"
+#include "platform/CBrowserWidget.h"
+#include "wizard/CPageHandler.h"
+#include "wizard/PageHandlerFactory.h"
+#include "wizard/Pages.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTime>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 45000;
+constexpr int kBenchmarkTimeoutMs = 300000;
+constexpr int kBringToFrontIntervalMs = 100;
+constexpr int kDeferredTimeoutMs = 50;
+
+struct CallDepth {
+    explicit CallDepth(int& depth) : m_depth(depth) { ++m_depth; }
+    ~CallDepth() { --m_depth; }
+    int& m_depth;
+};
+
+bool isWebAddress(const QString& url)
+{
+    return url.contains(HTTPS_KEY, Qt::CaseInsensitive) || url.contains(HTTP_KEY, Qt::CaseInsensitive);
+}
+
+QString comparablePath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}
+
+CPortalWnd::CPortalWnd()
+    : QDialog(nullptr, Qt::WindowFlags())
+{
+    m_pEventLoop = new QEventLoop(this);
+    setMinimumSize(760, 670);
+
+    m_pUtilities = new Utilities();
+    m_pInternalData = new CInternalData();
+    m_pUtilities->m_pInternalData = m_pInternalData;
+    m_pInternalData->m_pUtilities = m_pUtilities;
+
+    m_pLayout = new QVBoxLayout();
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    setLayout(m_pLayout);
+
+    m_timeoutTimer.setSingleShot(true);
+    m_timeoutTimer.setInterval(kDefaultTimeoutMs);
+    connect(&m_timeoutTimer, &QTimer::timeout, this, &CPortalWnd::DoConnectTimeout);
+    connect(this, &QDialog::finished, this, &CPortalWnd::OnClose);
+
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+}
+
+CPortalWnd::~CPortalWnd()
+{
+    StopTimeoutMonitor();
+    delete m_pLayout;
+    m_pLayout = nullptr;
+    delete m_pCurrentPage;
+    m_pCurrentPage = nullptr;
+    if (m_pBringWndToFrontTimer) {
+        m_pBringWndToFrontTimer->stop();
+        delete m_pBringWndToFrontTimer;
+        m_pBringWndToFrontTimer = nullptr;
+    }
+    m_pInternalData->m_pUtilities = nullptr;
+    delete m_pUtilities;
+    m_pUtilities = nullptr;
+    delete m_pInternalData;
+    m_pInternalData = nullptr;
+}
+
+void CPortalWnd::setBrowserWidget(CBrowserWidget* browser)
+{
+    m_pBrowser = browser;
+    if (!m_pBrowser)
+        return;
+    if (m_pLayout)
+        m_pLayout->addWidget(m_pBrowser);
+
+    if (m_pUtilities->m_nMode == 6)
+        m_szCaption = tr("Norvex Licensing - Product Registration", "IDS_CAPTION_REGNAG");
+    else
+        m_szCaption = tr("Norvex Licensing", "IDS_CAPTION");
+    setWindowTitle(m_szCaption);
+
+    connect(m_pBrowser, &CBrowserWidget::sigDocumentComplete, this, &CPortalWnd::OnDocumentComplete,
+            Qt::DirectConnection);
+    connect(m_pBrowser, &CBrowserWidget::sigBeforeNavigate2, this, &CPortalWnd::OnBeforeNavigate2,
+            Qt::DirectConnection);
+    connect(m_pBrowser, &CBrowserWidget::sigNavigateError, this, &CPortalWnd::OnBrowserNavigateError,
+            Qt::DirectConnection);
+}
+
+void CPortalWnd::setTitleBar(const QString& text)
+{
+    setWindowTitle(text.isEmpty() ? m_szCaption : m_szCaption + QStringLiteral(" - ") + text);
+}
+
+QString CPortalWnd::serverURL() const
+{
+    if (!m_pInternalData->m_szDebugOploURL.isEmpty())
+        return m_pInternalData->m_szDebugOploURL;
+    return gszOploURL();
+}
+
+void CPortalWnd::StopTimeoutMonitor()
+{
+    if (!m_pInternalData)
+        return;
+    if (m_pInternalData->m_nBenchmark != 0)
+        m_pInternalData->m_benchmarkEnd = QTime::currentTime();
+    m_timeoutTimer.stop();
+    m_pInternalData->LogBenchmark();
+}
+
+void CPortalWnd::StartTimeoutMonitor()
+{
+    StopTimeoutMonitor();
+    // A negative custom time-out would never fire; it counts as none.
+    const int custom = m_pInternalData->m_nCustomTimeout > 0 ? int(m_pInternalData->m_nCustomTimeout) : 0;
+    const bool benchmark = m_pInternalData->m_nBenchmark != 0;
+    int interval = 0;
+    if (!benchmark)
+        interval = custom != 0 ? custom : kDefaultTimeoutMs;
+    else
+        interval = custom > kBenchmarkTimeoutMs ? custom : kBenchmarkTimeoutMs;
+    m_timeoutTimer.start(interval);
+    if (benchmark) {
+        m_pInternalData->m_benchmarkStart = QTime::currentTime();
+        m_pInternalData->m_benchmarkEnd = m_pInternalData->m_benchmarkStart;
+    }
+}
+
+void CPortalWnd::DoConnectTimeout()
+{
+    // The hand-over would destroy a handler whose call (a message box, a probe) is still running.
+    if (m_nHandlerCallDepth > 0) {
+        m_timeoutTimer.start(kDeferredTimeoutMs);
+        return;
+    }
+    OnNavigateError();
+}
+
+void CPortalWnd::startBringWndToFrontTimer()
+{
+    if (m_nParentPID <= 0)
+        return;
+    if (!m_pBringWndToFrontTimer) {
+        m_pBringWndToFrontTimer = new QTimer(this);
+        connect(m_pBringWndToFrontTimer, &QTimer::timeout, this, &CPortalWnd::bringWndToFrontTimerCallback);
+    }
+    m_pBringWndToFrontTimer->start(kBringToFrontIntervalMs);
+}
+
+void CPortalWnd::enableBringWndToFront(bool on)
+{
+    if (m_nParentPID <= 0)
+        return;
+    if (!m_pBringWndToFrontTimer)
+        startBringWndToFrontTimer();
+    if (on) {
+        if (!m_pBringWndToFrontTimer->isActive())
+            m_pBringWndToFrontTimer->start(kBringToFrontIntervalMs);
+    } else if (m_pBringWndToFrontTimer->isActive()) {
+        m_pBringWndToFrontTimer->stop();
+    }
+}
+
+bool CPortalWnd::isBringWndToFrontRunning() const
+{
+    return m_pBringWndToFrontTimer && m_pBringWndToFrontTimer->isActive();
+}
+
+// There is no process manager on this platform: the tick only keeps the wizard's own windows in
+// their order, raising the non-modal child the user works in, else the dialog.
+void CPortalWnd::bringWndToFrontTimerCallback()
+{
+    if (m_bClosing) {
+        if (m_pBringWndToFrontTimer)
+            m_pBringWndToFrontTimer->stop();
+        return;
+    }
+    if (m_nParentPID == 0)
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return;
+    if (active == this) {
+        if (m_lastRaisedChild != 0) {
+            if (QWidget* child = QWidget::find(m_lastRaisedChild)) {
+                child->raise();
+            } else {
+                m_lastRaisedChild = 0;
+                raise();
+            }
+        }
+        return;
+    }
+    QObject* parentObject = active->parent();
+    if (!parentObject)
+        return;
+    if (parentObject != this) {
+        m_lastRaisedChild = 0;
+        raise();
+    } else if (active->isModal()) {
+        m_lastRaisedChild = 0;
+    } else {
+        active->raise();
+        m_lastRaisedChild = active->winId();
+    }
+}
+
+int CPortalWnd::startEventLoop()
+{
+    // A page action may have closed the dialog before the loop runs.
+    if (m_bClosing)
+        return result();
+    return m_pEventLoop->exec(QEventLoop::AllEvents);
+}
+
+void CPortalWnd::OnClose(int closeResult)
+{
+    if (closeResult == KTDialogClosed) {
+        const QString page = Pages::GetTargetPage(m_szCurrentURL);
+        if (page == EndingPage)
+            setResult(KTDialogCompleted);
+        else if (page == KTProcessingError)
+            setResult(KTDialogFailure);
+    }
+    m_bClosing = true;
+    m_pEventLoop->exit(result());
+}
+
+void CPortalWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    // Skip QDialog's own Return and Escape handling.
+    QWidget::keyPressEvent(event);
+}
+
+void CPortalWnd::goToPageWithHandler(const QString& page, KTPageHandlerKind kind)
+{
+    m_pUtilities->processEndBeforeNavigate(page, this);
+    CPageHandler* handler = CreatePageHandler(kind);
+    if (!m_pCurrentPage) {
+        handler->setPortalWnd(this);
+        m_pCurrentPage = handler;
+        return;
+    }
+    m_pCurrentPage->setNextPage(handler);
+    m_pUtilities->InheritPage(m_pCurrentPage);
+}
+
+void CPortalWnd::OnBeforeNavigate2(QString url, bool& bCancel)
+{
+    StopTimeoutMonitor();
+
+    if (url.contains(kShdoclcModule)) {
+        bCancel = true;
+        done(KTDialogFailure);
+        return;
+    }
+    if (url.contains(kIeframeModule))
+        return;
+    if (url.contains(kHistoryGo)) {
+        if (m_pInternalData->m_nEmailStatus == 2) {
+            m_pInternalData->m_nEmailStatus = 0;
+            m_pUtilities->CreateVarInputFile();
+        }
+        return;
+    }
+
+    const QString page = Pages::GetTargetPage(url);
+    auto is = [&page](const QString& linkPage) { return page.compare(linkPage, Qt::CaseInsensitive) == 0; };
+    if (is(CancelPage)) {
+        bCancel = true;
+        const QString question = m_pUtilities->m_nMode == 6
+            ? tr("Registration has not been completed. Are you sure you wish to cancel?", "IDS_VERIFYCANCEL")
+            : tr("Activation has not been completed. Are you sure you wish to cancel?", "IDS_VERIFYCANCEL_ACTIVATE");
+        const QMessageBox::StandardButton answer = QMessageBox::warning(
+            this, m_szCaption, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes) {
+            done(KTDialogCancelled);
+            m_bClosing = true;
+        }
+        return;
+    }
+    if (is(QuitPage)) {
+        bCancel = true;
+        const int error = m_pInternalData->m_nErrorNum;
+        done(error == 10 ? KTDialogQuitAfterError10 : error == 12 ? KTDialogFailure : KTDialogCompleted);
+        return;
+    }
+    if (is(PrintPage)) {
+        bCancel = true;
+        if (m_pBrowser)
+            m_pBrowser->printHTMLPage();
+        return;
+    }
+    if (is(FailurePage)) {
+        bCancel = true;
+        done(KTDialogFailure);
+        return;
+    }
+    if (is(RunNowPage) || is(CancelWithoutAskingPage)) {
+        bCancel = true;
+        done(KTDialogCancelled);
+        return;
+    }
+
+    if (m_pCurrentPage) {
+        {
+            CallDepth depth(m_nHandlerCallDepth);
+            m_pCurrentPage->processBeforeNavigate(url, bCancel);
+        }
+        m_pUtilities->InheritPage(m_pCurrentPage);
+    }
+    m_pUtilities->CreateVarInputFile();
+
+    // A navigation that was cancelled never reaches the server, so nothing is to be timed.
+    if (!bCancel && (url.compare(serverURL(), Qt::CaseInsensitive) == 0 || isWebAddress(url)))
+        StartTimeoutMonitor();
+
+    if (url.contains(FAKEFILE)) {
+        bCancel = true;
+        if (url.contains(ContactNorvexPage))
+            goToPageWithHandler(ContactNorvexPage, KTPageHandlerKind::ContactNorvex);
+        if (url.contains(RegInfoPage + RegInfoExtPage))
+            handleFakeFileLink(url);
+    }
+}
+
+// Only the registration information page that this run wrote is handed to the desktop; a page
+// must not make the wizard open any other file.
+void CPortalWnd::handleFakeFileLink(const QString& url)
+{
+    QUrl link = QUrl::fromEncoded(url.toUtf8());
+    if (link.scheme().compare(FAKEFILE, Qt::CaseInsensitive) != 0)
+        return;
+    link.setScheme(kFileScheme);
+    const QString allowed = m_pInternalData->m_szRegDataPath + m_pUtilities->GetRegInfoHTML();
+    const QString requested = link.path(QUrl::FullyDecoded);
+    if (requested.isEmpty() || !QFileInfo::exists(allowed) || comparablePath(requested) != comparablePath(allowed))
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(allowed).absoluteFilePath()));
+}
+
+void CPortalWnd::OnDocumentComplete(QString url)
+{
+    // A load that completes after a page action closed the dialog must not show it again.
+    if (!m_bClosing)
+        show();
+    if (isWebAddress(url))
+        StopTimeoutMonitor();
+    if (url.contains(kShdoclcModule)) {
+        m_pUtilities->processEndDocumentComplete(ConnectPage, this);
+        return;
+    }
+    if (m_pCurrentPage) {
+        m_pCurrentPage->setContent(m_pBrowser ? m_pBrowser->getContent() : nullptr);
+        CallDepth depth(m_nHandlerCallDepth);
+        m_pCurrentPage->processDocComplete(url);
+    }
+    m_szCurrentURL = url;
+    if (!m_bClosing)
+        activateWindow();
+    if (m_pBrowser)
+        m_pBrowser->dismissDialog(kSecurityAlertTitle);
+}
+
+void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool& bCancel)
+{
+    Q_UNUSED(bCancel)
+    StopTimeoutMonitor();
+    if (m_pInternalData->m_bDebugOplo) {
+        m_pUtilities->CreateDebugOploHTML(
+            QStringLiteral("Error %1 in CPortalWnd::OnBrowserNavigateError() from\n").arg(Status) + url);
+    }
+    m_pUtilities->LogBERError(url, QStringLiteral("%1").arg(Status), kBERNavigationErrorMessage);
+
+    if (Pages::GetTargetPage(m_szCurrentURL) == ConnectPage) {
+        goToPageWithHandler(ConnectPage, KTPageHandlerKind::Connect);
+        return;
+    }
+    if (m_pUtilities->hasInternetConnection()) {
+        m_pInternalData->m_nErrorNum = Status;
+        m_pInternalData->m_szErrorDetail.clear();
+        goToPageWithHandler(KTProcessingError, KTPageHandlerKind::ProcessingError);
+    } else {
+        goToPageWithHandler(ConnectPage, KTPageHandlerKind::Connect);
+    }
+}
+
+void CPortalWnd::OnNavigateError()
+{
+    StopTimeoutMonitor();
+    const QString failed = m_szCurrentURL.isEmpty() ? m_pInternalData->m_szStartPage : m_szCurrentURL;
+    m_pUtilities->LogBERError(failed, kBERTimeoutCode, QString());
+    const QString page = Pages::FindHTMLPage(m_szCurrentURL);
+    if (page != ConnectPage)
+        m_pInternalData->m_szConnectFailPage = page;
+    goToPageWithHandler(KTTimeout, KTPageHandlerKind::Timeout);
+}

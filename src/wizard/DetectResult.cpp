@@ -1,0 +1,3 @@
+#include "wizard/DetectResult.h"
+
+std::atomic<int> detect_result{-1};
