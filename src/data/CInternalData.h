@@ -51,13 +51,13 @@ public:
     int KTGetProfileInt(const QString& group, const QString& key, int defaultValue);
     bool KTSetProfileInt(const QString& group, const QString& key, int value);
 
-    // Earlier registrations (CInternalDataPrevInfo.cpp)
+    // Earlier registrations (CInternalDataRegistry.cpp)
     bool collectRegInfoHTML(const QString& folder);
     bool parseRegInfoHTML(const QString& path, QString& name, QString& second);
     void AddPrevProductInfo(const QString& name, const QString& second, const QDateTime& date);
     QString GetPrevProductInfo(int index) const;
 
-    // Debug logs (CInternalDataLogs.cpp)
+    // Debug logs
     void LogNetworkStatus(const QString& message);
     void LogBenchmark();
 

@@ -303,6 +303,23 @@ inline const QString szBERPropertyInfoTag = QStringLiteral("PropertyInfoType");
 inline const QString szBERPropertyTag = QStringLiteral("Property");
 inline const QString szBERPropertyNameTag = QStringLiteral("Name");
 inline const QString szBERPropertyValueTag = QStringLiteral("Value");
+inline const QString kBERXmlDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+inline const QString kBERNamespacePath = QStringLiteral("/schemas/Technical/BackofficeErrorReportingV1.0");
+inline const QString kBERSchemaFile = QStringLiteral("BackofficeErrorReporting-1.0.xsd");
+inline const QString kXMLSchemaInstanceNamespace = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+inline const QString kBERDamagedSuffix = QStringLiteral(".damaged-");
+inline const QString kLockFileSuffix = QStringLiteral(".lock");
+
+// Lines of the network-status log written by the proxy set-up and the connectivity probe
+inline const QString kLogNoProxy = QStringLiteral("No proxy");
+inline const QString kLogFinalProxy = QStringLiteral("Final proxy: %1:%2");
+inline const QString kLogNoNetwork = QStringLiteral("No network");
+inline const QString kLogSocketError = QStringLiteral("KTProxyInfo::slotError : %1");
+inline const QString kLogHostFound = QStringLiteral("KTProxyInfo::hostFound()");
+inline const QString kLogNullAuthenticator = QStringLiteral("QAuthenticator is null in KTProxyInfo::proxyAuthenticationRequired().");
+inline const QString kLogProtectedProxy = QStringLiteral("Protected Proxy");
+inline const QString kLogCredentialRetrieved = QStringLiteral("Retrieved user crendential.");
+inline const QString kLogCredentialFailed = QStringLiteral("Failed to retrieve user crendential.");
 
 // Character sets refused by the field validators
 inline const QString INVALID_CHARSET_1 = QStringLiteral("`'*\\{}[]^$=!<>%|?\";~/");

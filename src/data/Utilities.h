@@ -4,12 +4,14 @@
 
 #include <QChar>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QTime>
+
+#include <chrono>
+#include <optional>
 
 class CInternalData;
 class CPageHandler;
@@ -82,11 +84,17 @@ public:
     void WriteCustomerData(QTextStream& stream);
     void WriteUTF8Data(QTextStream& stream, const QString& name, const QString& value);
     void WriteNormalData(QTextStream& stream);
+    // Document names are defined in data/UtilitiesDocumentNames.cpp (the data record needs them).
+    // A part of a file name made from host input: "/", "\" and ".." become "_", so that the
+    // name cannot leave its folder.
+    static QString FileNamePart(const QString& part);
     QString GetRegEmailXML() const;
     int CreateRegEmailXML();
     QString GetRegInfoHTML() const;
     QString GetRegInfoHTMLWildCard() const;
     int CreateRegInfoHTML();
+    // The information page's footer time, "yyyy-MM-ddThh:mm+hh:mm", with the offset of moment.
+    static QString RegInfoTimeStamp(const QDateTime& moment);
     void PrintRequestForm();
     int UpdateRegInfoHTML();
     int CreateDebugOploHTML(const QString& text);
@@ -123,8 +131,9 @@ public:
     bool m_bProxyReachable = false;
     QTime m_lastProbeTime;
     QList<QHostAddress> m_hostAddresses;
-    // Monotonic companion of m_lastProbeTime: the age of a failed probe survives midnight.
-    QElapsedTimer m_lastProbeClock;
+    // Monotonic companion of m_lastProbeTime (empty until the first probe): the age of a
+    // failed probe must survive midnight and clock changes.
+    std::optional<std::chrono::steady_clock::time_point> m_lastProbeClock;
 
     // True only when SetUserTemporaryPath created m_szUserTempPath itself; the destructor
     // then cleans it up, and never touches a folder it did not make.

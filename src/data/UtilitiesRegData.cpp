@@ -10,12 +10,12 @@
 
 QString Utilities::GetRegDataINI() const
 {
-    return m_szProductCode + m_szRelease + m_szLocaleID + RegDataIni;
+    return FileNamePart(m_szProductCode) + FileNamePart(m_szRelease) + FileNamePart(m_szLocaleID) + RegDataIni;
 }
 
 QString Utilities::GetDefaultRegDataINI() const
 {
-    return m_szProductCode + m_szRelease + kDefaultLocaleID + RegDataIni;
+    return FileNamePart(m_szProductCode) + FileNamePart(m_szRelease) + kDefaultLocaleID + RegDataIni;
 }
 
 bool Utilities::IsFileExisting(const QString& path)

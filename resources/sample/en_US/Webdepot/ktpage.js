@@ -46,13 +46,16 @@ var KT = (function () {
             document.write("<script src=\"" + url.replace(/"/g, "%22") + "\"></scr" + "ipt>");
     }
 
-    // The state file escapes backslash and double quote as character references for pages that
-    // insert values as markup; these pages show text, so the two references are turned back.
+    // The state file writes characters that could end its strings or form markup as numeric
+    // character references; these pages show text, so the references are turned back.
     function value(name) {
         var v = window[name];
         if (v === undefined || v === null)
             return "";
-        return String(v).replace(/&#34;/g, "\"").replace(/&#92;/g, "\\");
+        return String(v).replace(/&#(x[0-9a-fA-F]{1,6}|[0-9]{1,7});/g, function (all, num) {
+            var code = num.charAt(0) === "x" ? parseInt(num.substring(1), 16) : parseInt(num, 10);
+            return code <= 0x10FFFF ? String.fromCodePoint(code) : all;
+        });
     }
 
     function has(name) {

@@ -1,0 +1,433 @@
+#include "data/CInternalData.h"
+
+#include "data/Deployment.h"
+#include "data/KTConstants.h"
+#include "data/TextFunctions.h"
+#include "data/Utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+struct CustomerKey
+{
+    const QString* key;
+    QString CInternalData::*field;
+    const QString* readDefault;
+};
+
+const QString kNoDefault;
+
+const CustomerKey kCustomerKeys[] = {
+    {&USER_TYPE_KEY, &CInternalData::customertype, &USER_TYPE_DEFAULT},
+    {&USER_COMPANY_KEY, &CInternalData::comp, &kNoDefault},
+    {&COMPANY_KATAKANA_KEY, &CInternalData::compkat, &kNoDefault},
+    {&DEPT_KEY, &CInternalData::dept, &kNoDefault},
+    {&ADDR1_KEY, &CInternalData::add1, &kNoDefault},
+    {&ADDR2_KEY, &CInternalData::add2, &kNoDefault},
+    {&ADDR3_KEY, &CInternalData::add3, &kNoDefault},
+    {&CITY_KEY, &CInternalData::city, &kNoDefault},
+    {&STATE_KEY, &CInternalData::state, &SelectField},
+    {&STATELONG_KEY, &CInternalData::statelong, &kNoDefault},
+    {&ZIP_KEY, &CInternalData::zip, &kNoDefault},
+    {&COUNTRY_KEY, &CInternalData::country, &SelectField},
+    {&COUNTRYLONG_KEY, &CInternalData::countrylong, &kNoDefault},
+    {&USER_SALUTATION_KEY, &CInternalData::sal, &SelectField},
+    {&USER_SALUTATIONLONG_KEY, &CInternalData::sallong, &kNoDefault},
+    {&USER_FIRSTNAME_KEY, &CInternalData::fname, &kNoDefault},
+    {&USER_LASTNAME_KEY, &CInternalData::lname, &kNoDefault},
+    {&USER_EMAIL_KEY, &CInternalData::email, &kNoDefault},
+    {&APPUSAGE_KEY, &CInternalData::appusage, &SelectField},
+    {&APPUSAGELONG_KEY, &CInternalData::appusagelong, &kNoDefault},
+    {&USER_PHONE_KEY, &CInternalData::phone, &kNoDefault},
+    {&USER_PHONE1_KEY, &CInternalData::phone1, &kNoDefault},
+    {&USER_PHONE2_KEY, &CInternalData::phone2, &kNoDefault},
+    {&USER_FAX_KEY, &CInternalData::fax, &kNoDefault},
+    {&USER_FAX1_KEY, &CInternalData::fax1, &kNoDefault},
+    {&USER_FAX2_KEY, &CInternalData::fax2, &kNoDefault},
+    {&DEALER_KEY, &CInternalData::dealer, &kNoDefault},
+    {&CUSTID_KEY, &CInternalData::custid, &kNoDefault},
+};
+
+const QString kYes = QStringLiteral("y");
+const QString kNo = QStringLiteral("n");
+
+// A value typed by hand with a comma and no quotes reads as a list; it is still one text.
+QString readText(const QSettings& settings, const QString& key, const QString& defaultValue = QString())
+{
+    const QVariant value = settings.value(key, defaultValue);
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+bool isSwitchOn(const QString& value)
+{
+    return value.compare(kYes, Qt::CaseInsensitive) == 0 || value == QLatin1String("1");
+}
+
+std::unique_ptr<QSettings> openSettings(const QString& path)
+{
+    return std::unique_ptr<QSettings>(Utilities::InitializeSetting(false, path));
+}
+
+bool writeOut(QSettings& settings)
+{
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool isDigitsOnly(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar ch : text) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CInternalData::SetRegistryLocation()
+{
+    m_szRegDataINI = m_szRegDataPath + (m_pUtilities ? m_pUtilities->GetRegDataINI() : QString());
+    m_szUserDataSection = USER_DATA_SECTION_KEY;
+}
+
+bool CInternalData::Save()
+{
+    if (m_szRegDataINI.isEmpty())
+        return false;
+    auto settings = openSettings(m_szRegDataINI);
+    settings->beginGroup(m_szUserDataSection);
+    for (const CustomerKey& entry : kCustomerKeys)
+        settings->setValue(*entry.key, this->*entry.field);
+    settings->setValue(DATE_KEY, QDateTime::currentDateTime().toString(Qt::TextDate));
+    settings->setValue(EmailCheckVariable, m_bEmailCheck ? kYes : kNo);
+    settings->setValue(AssetIDField, m_szAssetID);
+    settings->setValue(UserIDField, m_szUserID);
+    if (m_bBeta)
+        settings->setValue(szBetaField, kYes);
+    if (m_bDebugOplo)
+        settings->setValue(szDebugOploField, kYes);
+    if (m_nBenchmark != 0)
+        settings->setValue(szOploBenchmarkField, kYes);
+    if (m_bNetworkStatus)
+        settings->setValue(szLogNetworkStatusField, kYes);
+    if (!m_szDebugOploURL.isEmpty())
+        settings->setValue(szOploDebugURLField, m_szDebugOploURL);
+    if (m_nCustomTimeout != 0)
+        settings->setValue(szTimeOutField, QString::number(m_nCustomTimeout / 1000));
+    settings->endGroup();
+    return writeOut(*settings);
+}
+
+void CInternalData::GetKantrelRegistryData(const QString& group)
+{
+    auto settings = openSettings(m_szRegDataINI);
+    settings->beginGroup(group);
+    for (const CustomerKey& entry : kCustomerKeys)
+        this->*entry.field = readText(*settings, *entry.key, *entry.readDefault);
+    const QString emailCheck = readText(*settings, EmailCheckVariable);
+    m_bEmailCheck = !emailCheck.isEmpty() && emailCheck.toLower() != kNo;
+    const QString assetId = readText(*settings, AssetIDField);
+    if (!assetId.isEmpty())
+        m_szAssetID = assetId;
+    const QString userId = readText(*settings, UserIDField);
+    if (!userId.isEmpty())
+        m_szUserID = userId;
+    GetKantrelDebugFlags(group);
+    m_bBeta = readText(*settings, szBetaField) == kYes;
+    settings->endGroup();
+}
+
+void CInternalData::GetKantrelDebugFlags(const QString& group)
+{
+    auto settings = openSettings(m_szRegDataINI);
+    settings->beginGroup(group);
+    if (isSwitchOn(readText(*settings, szDebugOploField)))
+        m_bDebugOplo = true;
+    if (isSwitchOn(readText(*settings, szOploBenchmarkField)))
+        m_nBenchmark = 1;
+    if (isSwitchOn(readText(*settings, szLogNetworkStatusField)))
+        m_bNetworkStatus = true;
+
+    const QString page = readText(*settings, szDisplayPageOnlyField);
+    if (!page.isEmpty())
+        m_szDisplayThisPageOnly = page;
+
+    const QString url = readText(*settings, szOploDebugURLField);
+    QString accepted;
+    if (!url.isEmpty() && IsAcceptableDebugOploURL(url, Deployment::current().makerDomain(), &accepted))
+        m_szDebugOploURL = accepted;
+
+    const QString timeout = readText(*settings, szTimeOutField);
+    if (!timeout.isEmpty())
+        SetCustomTimeout(timeout);
+
+    const QString errorNum = readText(*settings, szKTErrorNumField);
+    if (!errorNum.isEmpty())
+        m_nErrorNum = errorNum.toInt();
+    const QString errorMsg = readText(*settings, szKTErrorMsgField);
+    if (!errorMsg.isEmpty())
+        m_szErrorMsg = errorMsg;
+    settings->endGroup();
+}
+
+// Besides the address pattern, the parsed URL must name a host inside the maker's domain and no
+// user: a pattern alone lets "user@host" and backslash forms through to the browser.
+bool CInternalData::IsAcceptableDebugOploURL(const QString& value, const QString& makerDomain, QString* accepted)
+{
+    const QString url = WideWidth2HalfWidth(value.trimmed());
+    const QString domain = makerDomain.trimmed().toLower();
+    if (url.isEmpty() || domain.isEmpty() || url.contains(QLatin1Char('\\')))
+        return false;
+
+    // The path part is one optional run: its character class already holds "/" and "\".
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("https?:(?://|\\\\\\\\)(?:[a-zA-Z0-9_-]+\\.)+") + QRegularExpression::escape(domain)
+        + QStringLiteral("(?::[0-9]{2,6})?(?:[/\\\\][a-zA-Z0-9%-_@#~?&$()+.=]*)?")));
+    if (!pattern.match(url.toLower()).hasMatch())
+        return false;
+
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || !parsed.userInfo().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    const QString host = parsed.host().toLower();
+    if (!host.endsWith(QLatin1Char('.') + domain))
+        return false;
+    if (accepted)
+        *accepted = url;
+    return true;
+}
+
+bool CInternalData::IsBetaRegDataINI(const QString& path)
+{
+    const QString saved = m_szRegDataINI;
+    m_szRegDataINI = path;
+    const bool beta = KTGetProfileString(m_szUserDataSection, szBetaField, QString()) == kYes;
+    m_szRegDataINI = saved;
+    return beta;
+}
+
+void CInternalData::Restore()
+{
+    const bool finalRelease = m_pUtilities && m_pUtilities->m_chReleaseType == QLatin1Char('F');
+    if (Utilities::IsFileExisting(m_szRegDataINI)) {
+        if (!IsBetaRegDataINI(m_szRegDataINI) || !finalRelease) {
+            GetKantrelRegistryData(m_szUserDataSection);
+            m_bUserDataRead = true;
+        }
+        collectRegInfoHTML(m_szRegDataPath);
+        return;
+    }
+    const QString locale = m_pUtilities ? m_pUtilities->m_szLocaleID : QString();
+    if (!finalRelease && locale.compare(kDefaultLocaleID, Qt::CaseInsensitive) != 0 && m_pUtilities) {
+        const QString english = m_szRegDataPath + m_pUtilities->GetDefaultRegDataINI();
+        if (IsBetaRegDataINI(english)) {
+            const QString saved = m_szRegDataINI;
+            m_szRegDataINI = english;
+            GetKantrelRegistryData(m_szUserDataSection);
+            m_bUserDataRead = true;
+            m_szRegDataINI = saved;
+        }
+    }
+    FindUserInfoFromRegInfoPath();
+}
+
+// The second read keeps what an earlier read of this run found. Otherwise it takes the newest
+// beta file of this product that the folder scan found; without one, the product's own missing
+// file gives the read defaults. A final release that takes over a beta file's data stays a final
+// release: its own file must not be marked as beta by the next Save, or it would not be read again.
+bool CInternalData::FindUserInfoFromRegInfoPath()
+{
+    WalkProductRegistry();
+    if (m_bUserDataRead)
+        return true;
+    const QString saved = m_szRegDataINI;
+    if (!m_szNewestBetaRegDataINI.isEmpty()) {
+        const bool beta = m_bBeta;
+        m_szRegDataINI = m_szNewestBetaRegDataINI;
+        GetKantrelRegistryData(m_szUserDataSection);
+        m_bBeta = beta;
+        m_bUserDataRead = true;
+    } else {
+        GetKantrelRegistryData(m_szUserDataSection);
+    }
+    m_szRegDataINI = saved;
+    return true;
+}
+
+bool CInternalData::WalkProductRegistry()
+{
+    auto registry = openSettings(GetAppRegistryPath());
+    const QString slashSuffix = QLatin1Char('/') + REGINFOPATH_KEY;
+    const QString backslashSuffix = QLatin1Char('\\') + REGINFOPATH_KEY;
+    bool result = true;
+    const QStringList keys = registry->allKeys();
+    for (const QString& key : keys) {
+        if (!key.endsWith(slashSuffix, Qt::CaseInsensitive) && !key.endsWith(backslashSuffix, Qt::CaseInsensitive))
+            continue;
+        const QString folder = readText(*registry, key);
+        if (folder.isEmpty())
+            continue;
+        result = m_bUserDataRead ? false : hasRegDataINI(folder);
+        collectRegInfoHTML(folder);
+        break;
+    }
+    return result;
+}
+
+bool CInternalData::hasRegDataINI(const QString& folder)
+{
+    if (!m_pUtilities)
+        return true;
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList({QLatin1Char('*') + m_pUtilities->m_szLocaleID + RegDataIni},
+                                                  QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    const QString ownName = m_pUtilities->GetRegDataINI();
+    const bool finalRelease = m_pUtilities->m_chReleaseType == QLatin1Char('F');
+    for (const QFileInfo& file : files) {
+        if (file.fileName() != ownName || !finalRelease)
+            continue;
+        const QString path = file.absoluteFilePath();
+        if (IsBetaRegDataINI(path) && file.lastModified() > m_newestBetaTime) {
+            m_szNewestBetaRegDataINI = path;
+            m_newestBetaTime = file.lastModified();
+        }
+    }
+    return true;
+}
+
+QString CInternalData::GetAppRegistryKey() const
+{
+    return QStringLiteral("%1").arg(kMakerName);
+}
+
+QString CInternalData::GetAppRegistryPath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + GetAppRegistryKey();
+}
+
+QString CInternalData::KTGetProfileString(const QString& group, const QString& key, const QString& defaultValue)
+{
+    auto settings = openSettings(m_szRegDataINI);
+    settings->beginGroup(group);
+    const QString value = readText(*settings, key, defaultValue);
+    settings->endGroup();
+    return value;
+}
+
+bool CInternalData::KTSetProfileString(const QString& group, const QString& key, const QString& value)
+{
+    auto settings = openSettings(m_szRegDataINI);
+    settings->beginGroup(group);
+    settings->setValue(key, value);
+    settings->endGroup();
+    return writeOut(*settings);
+}
+
+int CInternalData::KTGetProfileInt(const QString& group, const QString& key, int defaultValue)
+{
+    return KTGetProfileString(group, key, QString::number(defaultValue)).toInt();
+}
+
+bool CInternalData::KTSetProfileInt(const QString& group, const QString& key, int value)
+{
+    return KTSetProfileString(group, key, QString::number(value));
+}
+
+bool CInternalData::collectRegInfoHTML(const QString& folder)
+{
+    m_prevProductInfo.clear();
+    if (!m_pUtilities)
+        return true;
+    QString path = QDir::fromNativeSeparators(folder);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    const QDir dir(path);
+    const QFileInfoList files = dir.entryInfoList(
+        {m_pUtilities->m_szProductCode + QLatin1Char('*') + RegInfoPage + RegInfoExtPage},
+        QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QFileInfo& file : files) {
+        QString name;
+        QString second;
+        if (parseRegInfoHTML(QDir::fromNativeSeparators(file.absoluteFilePath()), name, second))
+            AddPrevProductInfo(name, second, file.lastModified());
+    }
+    return true;
+}
+
+bool CInternalData::parseRegInfoHTML(const QString& path, QString& name, QString& second)
+{
+    if (!m_pUtilities)
+        return false;
+    const QString fileName = QFileInfo(path).fileName();
+    if (fileName.compare(m_pUtilities->GetRegInfoHTML(), Qt::CaseInsensitive) == 0)
+        return false;
+
+    QString base = fileName;
+    base.chop(RegInfoExtPage.size());
+    base.chop(RegInfoPage.size());
+    const int codeLength = m_pUtilities->m_szProductCode.size();
+    const int releaseLength = base.size() - codeLength - m_pUtilities->m_szLocaleID.size();
+    if (releaseLength <= 0 || !isDigitsOnly(base.mid(codeLength, releaseLength)))
+        return false;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream stream(&file);
+    const QString text = stream.readAll();
+    file.close();
+
+    name.clear();
+    second.clear();
+    const int start = text.indexOf(szTDStartTagField);
+    if (start > 0) {
+        const int from = start + szTDStartTagField.size();
+        const int end = text.indexOf(szTDEndTagField, from);
+        name = end < 0 ? text.mid(from) : text.mid(from, end - from);
+        if (end >= 0) {
+            const int row = text.indexOf(QLatin1String("<tr>"), end);
+            const int secondStart = row < 0 ? -1 : text.indexOf(szTDStartTagField, row);
+            if (secondStart >= 0) {
+                const int secondFrom = secondStart + szTDStartTagField.size();
+                const int secondEnd = text.indexOf(szTDEndTagField, secondFrom);
+                second = secondEnd < 0 ? text.mid(secondFrom) : text.mid(secondFrom, secondEnd - secondFrom);
+            }
+        }
+    }
+    return true;
+}
+
+void CInternalData::AddPrevProductInfo(const QString& name, const QString& second, const QDateTime& date)
+{
+    Q_UNUSED(second);
+    auto it = m_prevProductInfo.begin();
+    while (it != m_prevProductInfo.end() && !(it->m_date < date))
+        ++it;
+    m_prevProductInfo.insert(it, CPrevProductInfo(date, name));
+}
+
+QString CInternalData::GetPrevProductInfo(int index) const
+{
+    if (index < 0 || index >= m_prevProductInfo.size())
+        return QString();
+    return m_prevProductInfo.at(index).m_szProductName;
+}

@@ -1,0 +1,34 @@
+#include "documents/DocumentFile.h"
+
+#include <QSaveFile>
+#include <QStringEncoder>
+
+QByteArray DocumentFile::encode(const QString& text, Encoding encoding)
+{
+    QByteArray bytes;
+    switch (encoding) {
+    case Encoding::Utf8:
+        bytes = QStringEncoder(QStringConverter::Utf8)(text);
+        break;
+    case Encoding::Utf8WithMark:
+        bytes = QByteArrayLiteral("\xEF\xBB\xBF") + QByteArray(QStringEncoder(QStringConverter::Utf8)(text));
+        break;
+    case Encoding::Utf16LEWithMark:
+        bytes = QByteArrayLiteral("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text));
+        break;
+    }
+    return bytes;
+}
+
+bool DocumentFile::write(const QString& path, const QString& text, Encoding encoding)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = encode(text, encoding);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

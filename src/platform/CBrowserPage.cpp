@@ -1,0 +1,429 @@
+#include "platform/CBrowserPage.h"
+
+#include "data/KTConstants.h"
+#include "platform/BrowserEngine.h"
+#include "platform/CBrowserWidget.h"
+#include "platform/CHelpDialog.h"
+#include "platform/ContentScript.h"
+#include "platform/PlatformLog.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QWebEngineCertificateError>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+#include <memory>
+
+namespace {
+
+// Chromium's net::ERR_ABORTED: a load that was refused or superseded.
+constexpr int kAbortedLoad = -3;
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+} // namespace
+
+int CBrowserPage::s_answerTimeoutMs = 10000;
+
+CBrowserPage::BusyGuard::BusyGuard(CBrowserPage* page)
+    : m_page(page)
+{
+    ++m_page->m_busy;
+}
+
+CBrowserPage::BusyGuard::~BusyGuard()
+{
+    if (m_page && --m_page->m_busy == 0 && !m_page->m_queue.empty())
+        m_page->scheduleDrain();
+}
+
+CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
+    : QWebEnginePage(browserProfile(), parent)
+    , m_widget(widget)
+{
+    QWebEngineSettings* s = settings();
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("kt-content"));
+    script.setSourceCode(contentScriptSource());
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    scripts().insert(script);
+
+    m_drainTimer.setSingleShot(true);
+    m_drainTimer.setInterval(0);
+    connect(&m_drainTimer, &QTimer::timeout, this, &CBrowserPage::drain);
+    m_readyPollTimer.setInterval(50);
+    connect(&m_readyPollTimer, &QTimer::timeout, this, &CBrowserPage::pollSwallowedLoad);
+
+    connect(this, &QWebEnginePage::loadingChanged, this, &CBrowserPage::onLoadingChanged);
+    connect(this, &QWebEnginePage::urlChanged, this, [this] { m_letThroughUncommitted = false; });
+    connect(this, &QWebEnginePage::newWindowRequested, this, &CBrowserPage::onNewWindowRequested);
+    connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
+        platformLog(QStringLiteral("Certificate error refused: %1 %2")
+                        .arg(error.url().toString(), error.description()));
+        error.rejectCertificate();
+    });
+    connect(this, &QWebEnginePage::printRequested, this, [this] {
+        runWhenIdle([w = m_widget] {
+            if (w)
+                w->printHTMLPage();
+        });
+    });
+    connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
+        runWhenIdle([w = m_widget] {
+            if (w && w->parentWidget())
+                w->parentWidget()->close();
+        });
+    });
+}
+
+CBrowserPage::~CBrowserPage() = default;
+
+QString CBrowserPage::decisionKey(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+QVariant CBrowserPage::evaluate(const QString& script)
+{
+    if (m_inNavigationCallback) {
+        platformLog(QStringLiteral("Page read refused inside a navigation callback"));
+        return {};
+    }
+    struct Answer
+    {
+        QVariant value;
+        bool done = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto answer = std::make_shared<Answer>();
+    QPointer<CBrowserPage> self(this);
+    BusyGuard guard(this);
+    runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) {
+        answer->value = value;
+        answer->done = true;
+        if (answer->loop)
+            answer->loop->quit();
+    });
+    if (!answer->done) {
+        QEventLoop loop;
+        answer->loop = &loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+        timer.start(s_answerTimeoutMs);
+        QAbstractEventDispatcher::instance()->wakeUp();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        answer->loop = nullptr;
+        if (!answer->done)
+            platformLog(QStringLiteral("The page did not answer a read in time"));
+    }
+    return answer->done ? answer->value : QVariant();
+}
+
+void CBrowserPage::runWhenIdle(std::function<void()> task)
+{
+    if (m_busy == 0 && m_queue.empty()) {
+        BusyGuard guard(this);
+        task();
+        return;
+    }
+    Event event;
+    event.kind = EventKind::Task;
+    event.task = std::move(task);
+    enqueue(std::move(event));
+}
+
+void CBrowserPage::enqueue(Event event)
+{
+    m_queue.push_back(std::move(event));
+    scheduleDrain();
+}
+
+void CBrowserPage::scheduleDrain()
+{
+    if (m_busy == 0 && !m_drainTimer.isActive())
+        m_drainTimer.start();
+}
+
+void CBrowserPage::drain()
+{
+    if (m_busy > 0 || m_queue.empty())
+        return;
+    Event event = std::move(m_queue.front());
+    m_queue.pop_front();
+    QPointer<CBrowserPage> self(this);
+    {
+        BusyGuard guard(this);
+        deliver(event);
+    }
+    if (self && m_busy == 0 && !m_queue.empty())
+        scheduleDrain();
+}
+
+void CBrowserPage::deliver(Event& event)
+{
+    switch (event.kind) {
+    case EventKind::Decide:
+        decide(event);
+        break;
+    case EventKind::Complete:
+        if (m_widget)
+            m_widget->raiseDocumentCompleteEvent(event.url.toString(QUrl::FullyEncoded));
+        break;
+    case EventKind::Error:
+        if (m_widget) {
+            bool cancel = false;
+            m_widget->raiseNavigateError(event.url.toString(QUrl::FullyEncoded), event.status, cancel);
+        }
+        break;
+    case EventKind::Task:
+        if (event.task)
+            event.task();
+        break;
+    }
+}
+
+bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    const QString text = url.toString(QUrl::FullyEncoded);
+    if (text.contains(KTHelpPage)) {
+        QTimer::singleShot(0, this, [this, url] { openHelp(url); });
+        return false;
+    }
+    const bool fakeFile = url.scheme().compare(FAKEFILE, Qt::CaseInsensitive) == 0;
+    if (!m_decidesNavigations || (!isMainFrame && !fakeFile))
+        return !fakeFile;
+
+    const QString key = decisionKey(url);
+    if (!m_passKey.isEmpty() && key == m_passKey) {
+        m_passKey.clear();
+        m_letThroughUncommitted = true;
+        m_loadPending = true;
+        return true;
+    }
+
+    if (type == NavigationTypeRedirect && m_letThroughUncommitted && !fakeFile) {
+        // A server redirect: Chromium cannot refuse and repeat it, so it is decided here, where
+        // the page cannot be read.
+        if (m_busy > 0 || !m_widget) {
+            platformLog(QStringLiteral("Server redirect followed while busy: %1").arg(key));
+            return true;
+        }
+        bool cancel = false;
+        m_inNavigationCallback = true;
+        {
+            BusyGuard guard(this);
+            m_widget->raiseBeforeNavigate2Event(key, cancel);
+        }
+        m_inNavigationCallback = false;
+        if (!cancel)
+            m_loadPending = true;
+        return !cancel;
+    }
+
+    Event event;
+    event.kind = EventKind::Decide;
+    event.url = url;
+    event.type = type;
+    event.neverLoad = fakeFile;
+    enqueue(std::move(event));
+    return false;
+}
+
+void CBrowserPage::decide(const Event& event)
+{
+    if (!m_widget)
+        return;
+    const QString key = decisionKey(event.url);
+    const int ownNavigations = m_ownNavigations;
+    QPointer<CBrowserPage> self(this);
+    bool cancel = false;
+    m_widget->raiseBeforeNavigate2Event(key, cancel);
+    if (!self)
+        return;
+    if (cancel) {
+        m_passKey.clear();
+        if (m_loadPending)
+            completeSwallowedLoad();
+        return;
+    }
+    if (event.neverLoad)
+        return;
+    if (ownNavigations != m_ownNavigations) {
+        platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
+        return;
+    }
+    reissue(event);
+}
+
+void CBrowserPage::reissue(const Event& event)
+{
+    const QString key = decisionKey(event.url);
+    m_passKey = key;
+    switch (event.type) {
+    case NavigationTypeFormSubmitted: {
+        const QString call = QStringLiteral("window.__ktc ? window.__ktc.resubmit(%1) : false")
+                                 .arg(QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{key})
+                                                            .toJson(QJsonDocument::Compact)
+                                                            .chopped(1)
+                                                            .mid(1)));
+        if (!evaluate(call).toBool()) {
+            m_passKey.clear();
+            platformLog(QStringLiteral("The submitted form is gone; nothing was sent: %1").arg(key));
+        }
+        break;
+    }
+    case NavigationTypeBackForward: {
+        QWebEngineHistory* h = history();
+        const QList<QWebEngineHistoryItem> items = h->items();
+        const int current = h->currentItemIndex();
+        int best = -1;
+        for (int i = 0; i < items.size(); ++i) {
+            if (i == current || decisionKey(items.at(i).url()) != key)
+                continue;
+            if (best < 0 || qAbs(i - current) < qAbs(best - current))
+                best = i;
+        }
+        if (best >= 0)
+            h->goToItem(items.at(best));
+        else
+            load(event.url);
+        break;
+    }
+    default:
+        load(event.url);
+        break;
+    }
+}
+
+void CBrowserPage::completeSwallowedLoad()
+{
+    // A navigation the page started while loading was refused; Chromium then drops that page's
+    // own load end, so it is reported from the document's state.
+    if (evaluate(QStringLiteral("document.readyState")).toString() == QLatin1String("complete")) {
+        if (!m_loadPending)
+            return;
+        m_loadPending = false;
+        m_readyPollTimer.stop();
+        m_suppressCompleteKey = decisionKey(url());
+        Event event;
+        event.kind = EventKind::Complete;
+        event.url = url();
+        m_queue.push_front(std::move(event));
+    } else if (!m_readyPollTimer.isActive()) {
+        m_readyPollTimer.start();
+    }
+}
+
+void CBrowserPage::pollSwallowedLoad()
+{
+    if (!m_loadPending) {
+        m_readyPollTimer.stop();
+        return;
+    }
+    if (m_busy > 0)
+        return;
+    BusyGuard guard(this);
+    completeSwallowedLoad();
+}
+
+void CBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
+        || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+        return;
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kAbortedLoad
+        && info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        return;
+    m_letThroughUncommitted = false;
+    m_loadPending = false;
+    m_readyPollTimer.stop();
+    Event event;
+    event.url = info.url();
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+        || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        if (!m_suppressCompleteKey.isEmpty() && m_suppressCompleteKey == decisionKey(info.url())) {
+            m_suppressCompleteKey.clear();
+            return;
+        }
+        event.kind = EventKind::Complete;
+    } else {
+        platformLog(QStringLiteral("Load error %1 (%2): %3")
+                        .arg(info.errorCode())
+                        .arg(info.errorString(), info.url().toString()));
+        event.kind = EventKind::Error;
+        event.status = info.errorCode();
+    }
+    m_suppressCompleteKey.clear();
+    enqueue(std::move(event));
+}
+
+void CBrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
+{
+    // The request is never opened here: no second view exists, so no state of this page changes.
+    const QUrl url = request.requestedUrl();
+    if (isWebAddress(url)) {
+        QTimer::singleShot(0, [url] { QDesktopServices::openUrl(url); });
+    } else {
+        platformLog(QStringLiteral("New window refused: %1").arg(url.toString()));
+    }
+}
+
+void CBrowserPage::openHelp(const QUrl& url)
+{
+    QWidget* owner = m_widget ? m_widget->parentWidget() : nullptr;
+    CHelpDialog::open(owner, url);
+}
+
+void CBrowserPage::javaScriptAlert(const QUrl&, const QString& msg)
+{
+    BusyGuard guard(this);
+    QMessageBox box(QMessageBox::Critical, m_widget ? m_widget->window()->windowTitle() : QString(), msg,
+                    QMessageBox::Ok, m_widget ? m_widget->window() : nullptr);
+    box.exec();
+}
+
+bool CBrowserPage::javaScriptConfirm(const QUrl&, const QString& msg)
+{
+    BusyGuard guard(this);
+    QMessageBox box(QMessageBox::Critical, m_widget ? m_widget->window()->windowTitle() : QString(), msg,
+                    QMessageBox::Ok | QMessageBox::Cancel, m_widget ? m_widget->window() : nullptr);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QStringList CBrowserPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)
+{
+    BusyGuard guard(this);
+    QFileDialog dialog(m_widget ? m_widget->window() : nullptr, QString(), QDir::homePath(),
+                       QStringLiteral("XML (*.xml)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {dialog.selectedFiles().constFirst()};
+}

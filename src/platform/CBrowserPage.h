@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEnginePage>
+
+#include <deque>
+#include <functional>
+
+class CBrowserWidget;
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+
+// The browser's delegate behaviour. Chromium cannot answer a page read while it waits for a
+// navigation decision, so every main-frame navigation is refused at first and decided from the
+// event queue, where the wizard may read and write the page; a navigation nobody cancelled is
+// issued again and passes once. Decisions, load results and queued tasks are delivered one at a
+// time, never inside each other's waits.
+class CBrowserPage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    CBrowserPage(CBrowserWidget* widget, QObject* parent);
+    ~CBrowserPage() override;
+
+    // The help browser follows every link without asking anyone.
+    void setDecidesNavigations(bool on) { m_decidesNavigations = on; }
+
+    // Runs script in the isolated world and waits for its answer in a local loop; an invalid
+    // value when the page did not answer in time, is gone, or is inside a navigation callback.
+    QVariant evaluate(const QString& script);
+    static void setAnswerTimeout(int ms) { s_answerTimeoutMs = ms; }
+
+    void runWhenIdle(std::function<void()> task);
+    bool isBusy() const { return m_busy > 0; }
+    // The wizard started a load itself: a navigation still being decided is superseded.
+    void noteOwnNavigation() { ++m_ownNavigations; }
+
+    class BusyGuard
+    {
+    public:
+        explicit BusyGuard(CBrowserPage* page);
+        ~BusyGuard();
+        BusyGuard(const BusyGuard&) = delete;
+        BusyGuard& operator=(const BusyGuard&) = delete;
+
+    private:
+        QPointer<CBrowserPage> m_page;
+    };
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
+
+private:
+    enum class EventKind { Decide, Complete, Error, Task };
+    struct Event
+    {
+        EventKind kind = EventKind::Task;
+        QUrl url;
+        NavigationType type = NavigationTypeOther;
+        bool neverLoad = false;
+        int status = 0;
+        std::function<void()> task;
+    };
+
+    void enqueue(Event event);
+    void scheduleDrain();
+    void drain();
+    void deliver(Event& event);
+    void decide(const Event& event);
+    void reissue(const Event& event);
+    void completeSwallowedLoad();
+    void pollSwallowedLoad();
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+    void openHelp(const QUrl& url);
+    static QString decisionKey(const QUrl& url);
+
+    QPointer<CBrowserWidget> m_widget;
+    std::deque<Event> m_queue;
+    QTimer m_drainTimer;
+    QTimer m_readyPollTimer;
+    int m_busy = 0;
+    int m_ownNavigations = 0;
+    bool m_inNavigationCallback = false;
+    bool m_decidesNavigations = true;
+    QString m_passKey;
+    bool m_letThroughUncommitted = false;
+    bool m_loadPending = false;
+    QString m_suppressCompleteKey;
+    static int s_answerTimeoutMs;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/CBrowserWidget.h"
+
+#include <QPointer>
+
+class CBrowserPage;
+class CPdfPrintJob;
+class QWebEngineView;
+
+// The browser widget on Qt WebEngine: one view and one delegate page per widget.
+class CWebEngineBrowserWidget : public CBrowserWidget
+{
+    Q_OBJECT
+
+public:
+    // decidesNavigations false: every link is followed without asking (the help browser).
+    explicit CWebEngineBrowserWidget(QWidget* parent = nullptr, bool decidesNavigations = true);
+    ~CWebEngineBrowserWidget() override;
+
+    void navigate(const QString& url) override;
+    void refresh() override;
+    IContentController* getContent() override;
+    bool printHTMLPage() override;
+    bool sendMail(const QString& to, const QString& subject, const QString& content,
+                  const QString& attachmentPath) override;
+    void resizeControl(int width, int height) override;
+    void runWhenIdle(std::function<void()> task) override;
+    bool isBusy() const override;
+
+    QWebEngineView* view() const { return m_view; }
+    CBrowserPage* page() const { return m_page; }
+    bool isPrinting() const { return m_printJob != nullptr; }
+
+signals:
+    // A print job has been handed to the print system, or failed (after the message).
+    void printFinished(bool ok);
+
+private:
+    QWebEngineView* m_view = nullptr;
+    CBrowserPage* m_page = nullptr;
+    QPointer<CPdfPrintJob> m_printJob;
+};
