@@ -51,7 +51,7 @@ public:
     int KTGetProfileInt(const QString& group, const QString& key, int defaultValue);
     bool KTSetProfileInt(const QString& group, const QString& key, int value);
 
-    // Earlier registrations (CInternalDataRegistry.cpp)
+    // Earlier registrations (CInternalDataPrevInfo.cpp)
     bool collectRegInfoHTML(const QString& folder);
     bool parseRegInfoHTML(const QString& path, QString& name, QString& second);
     void AddPrevProductInfo(const QString& name, const QString& second, const QDateTime& date);

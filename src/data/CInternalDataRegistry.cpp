@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QUrl>
 
 #include <memory>
@@ -84,17 +83,6 @@ bool writeOut(QSettings& settings)
 {
     settings.sync();
     return settings.status() == QSettings::NoError;
-}
-
-bool isDigitsOnly(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar ch : text) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -350,84 +338,4 @@ int CInternalData::KTGetProfileInt(const QString& group, const QString& key, int
 bool CInternalData::KTSetProfileInt(const QString& group, const QString& key, int value)
 {
     return KTSetProfileString(group, key, QString::number(value));
-}
-
-bool CInternalData::collectRegInfoHTML(const QString& folder)
-{
-    m_prevProductInfo.clear();
-    if (!m_pUtilities)
-        return true;
-    QString path = QDir::fromNativeSeparators(folder);
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    const QDir dir(path);
-    const QFileInfoList files = dir.entryInfoList(
-        {m_pUtilities->m_szProductCode + QLatin1Char('*') + RegInfoPage + RegInfoExtPage},
-        QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
-    for (const QFileInfo& file : files) {
-        QString name;
-        QString second;
-        if (parseRegInfoHTML(QDir::fromNativeSeparators(file.absoluteFilePath()), name, second))
-            AddPrevProductInfo(name, second, file.lastModified());
-    }
-    return true;
-}
-
-bool CInternalData::parseRegInfoHTML(const QString& path, QString& name, QString& second)
-{
-    if (!m_pUtilities)
-        return false;
-    const QString fileName = QFileInfo(path).fileName();
-    if (fileName.compare(m_pUtilities->GetRegInfoHTML(), Qt::CaseInsensitive) == 0)
-        return false;
-
-    QString base = fileName;
-    base.chop(RegInfoExtPage.size());
-    base.chop(RegInfoPage.size());
-    const int codeLength = m_pUtilities->m_szProductCode.size();
-    const int releaseLength = base.size() - codeLength - m_pUtilities->m_szLocaleID.size();
-    if (releaseLength <= 0 || !isDigitsOnly(base.mid(codeLength, releaseLength)))
-        return false;
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QTextStream stream(&file);
-    const QString text = stream.readAll();
-    file.close();
-
-    name.clear();
-    second.clear();
-    const int start = text.indexOf(szTDStartTagField);
-    if (start > 0) {
-        const int from = start + szTDStartTagField.size();
-        const int end = text.indexOf(szTDEndTagField, from);
-        name = end < 0 ? text.mid(from) : text.mid(from, end - from);
-        if (end >= 0) {
-            const int row = text.indexOf(QLatin1String("<tr>"), end);
-            const int secondStart = row < 0 ? -1 : text.indexOf(szTDStartTagField, row);
-            if (secondStart >= 0) {
-                const int secondFrom = secondStart + szTDStartTagField.size();
-                const int secondEnd = text.indexOf(szTDEndTagField, secondFrom);
-                second = secondEnd < 0 ? text.mid(secondFrom) : text.mid(secondFrom, secondEnd - secondFrom);
-            }
-        }
-    }
-    return true;
-}
-
-void CInternalData::AddPrevProductInfo(const QString& name, const QString& second, const QDateTime& date)
-{
-    Q_UNUSED(second);
-    auto it = m_prevProductInfo.begin();
-    while (it != m_prevProductInfo.end() && !(it->m_date < date))
-        ++it;
-    m_prevProductInfo.insert(it, CPrevProductInfo(date, name));
-}
-
-QString CInternalData::GetPrevProductInfo(int index) const
-{
-    if (index < 0 || index >= m_prevProductInfo.size())
-        return QString();
-    return m_prevProductInfo.at(index).m_szProductName;
 }

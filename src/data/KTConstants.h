@@ -50,6 +50,9 @@ inline const QString DATE_KEY = QStringLiteral("date");
 // URL schemes and the registration server
 inline const QString HTTPS_KEY = QStringLiteral("https://");
 inline const QString HTTP_KEY = QStringLiteral("http://");
+inline const QString MAILTO_KEY = QStringLiteral("mailto");
+// The registration centre's web site, opened in the desktop browser from the contact page.
+inline const QString kRegistrationWebSite = QStringLiteral("https://" KANTREL_DEFAULT_MAKER_WEB_HOST "/register");
 
 // Operating-system facts
 inline const QString OSNAME_KEY = QStringLiteral("osname");
@@ -282,6 +285,11 @@ inline const QString JSHiddenInput = QStringLiteral("<input type=\\\"hidden\\\" 
 inline const QString JSHiddenInputWithJSVariable = QStringLiteral("<input type=\\\"hidden\\\" name=\\\"%1\\\" value=\\\"\" + %2 + \"\\\">");
 inline const QString szTDStartTagField = QStringLiteral("<!--PREVINFO_START-->");
 inline const QString szTDEndTagField = QStringLiteral("<!--PREVINFO_END-->");
+// Insertion markers of page texts
+inline const QString HTMLEditStart = QStringLiteral("<!--OPLO INSERT LOCATION-->");
+inline const QString HTMLDataEnd = QStringLiteral("<!--OPLO DATA INSERT LOCATION-->");
+inline const QString HTMLEditEnd = QStringLiteral("<!--END OPLO INSERT LOCATION-->");
+inline const QString HTMLFrameTag = QStringLiteral("<!--FRAME INSERT LOCATION-->");
 
 
 // Error-report log

@@ -21,7 +21,7 @@ void CContactNorvexPage::processDocComplete(QString)
 
 void CContactNorvexPage::processBeforeNavigate(QString url, bool& cancel)
 {
-    if (url.contains(QStringLiteral("mailto")) || url.compare(kRegistrationWebSite, Qt::CaseInsensitive) == 0) {
+    if (url.contains(MAILTO_KEY) || url.compare(kRegistrationWebSite, Qt::CaseInsensitive) == 0) {
         QDesktopServices::openUrl(QUrl(url));
         cancel = true;
         return;

@@ -44,14 +44,13 @@ const QString kProdRegFormName = QStringLiteral("prodRegForm");
 const QString kRegInfoLink = QStringLiteral("ktreginfo");
 const QString kContactLink = QStringLiteral("ktcontactnorvex");
 
-// A link the dialog intercepts: the local file behind the "fakefile" scheme, correctly encoded.
+// A link the dialog intercepts: the local file's URL, correctly encoded, under the "fakefile" scheme.
 QString fakeFileURL(const QString& path, const QString& encodedQuery = QString())
 {
     QUrl url = QUrl::fromLocalFile(QDir::fromNativeSeparators(path));
-    url.setScheme(FAKEFILE);
     if (!encodedQuery.isNull())
         url.setQuery(encodedQuery, QUrl::TolerantMode);
-    return url.toString(QUrl::FullyEncoded);
+    return FAKEFILE + url.toString(QUrl::FullyEncoded).mid(url.scheme().size());
 }
 
 }
@@ -199,7 +198,7 @@ int CDynamicPage::processCatchDoc(IContentController* content)
         if (data->m_nProcessStage == StageRegSucceed) {
             if (content->getTextValue(oploFormName, ServerCustomerInfo, 0).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
                 getCustomerInfo(content);
-            const QString infoPage = utilities->GetRegInfoHTML();
+            const QString infoPage = QDir(data->m_szRegDataPath).filePath(utilities->GetRegInfoHTML());
             content->setAnchorContent(kProdRegFormName, kRegInfoLink, infoPage.toHtmlEscaped());
             content->setAnchorHref(kProdRegFormName, kRegInfoLink, fakeFileURL(infoPage));
             content->setAnchorHref(kProdRegFormName, kContactLink,

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QWebEngineCertificateError>
@@ -285,11 +286,8 @@ void CBrowserPage::reissue(const Event& event)
     m_passKey = key;
     switch (event.type) {
     case NavigationTypeFormSubmitted: {
-        const QString call = QStringLiteral("window.__ktc ? window.__ktc.resubmit(%1) : false")
-                                 .arg(QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{key})
-                                                            .toJson(QJsonDocument::Compact)
-                                                            .chopped(1)
-                                                            .mid(1)));
+        const QString args = QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact));
+        const QString call = contentScriptSource() + QStringLiteral("\n;window.__ktc.resubmit.apply(null, %1);").arg(args);
         if (!evaluate(call).toBool()) {
             m_passKey.clear();
             platformLog(QStringLiteral("The submitted form is gone; nothing was sent: %1").arg(key));

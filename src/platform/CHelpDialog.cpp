@@ -5,6 +5,7 @@
 #include "platform/PlatformLog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrlQuery>
 #include <QVBoxLayout>

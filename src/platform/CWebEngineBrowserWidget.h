@@ -2,10 +2,11 @@
 
 #include "platform/CBrowserWidget.h"
 
+#include "platform/CPdfPrintJob.h"
+
 #include <QPointer>
 
 class CBrowserPage;
-class CPdfPrintJob;
 class QWebEngineView;
 
 // The browser widget on Qt WebEngine: one view and one delegate page per widget.

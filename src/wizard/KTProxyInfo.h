@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QAbstractSocket>
+#include <QAuthenticator>
 #include <QNetworkProxy>
 #include <QObject>
 #include <QString>
 
 class CInternalData;
-class QAuthenticator;
 class QWidget;
 
 // Receives what the probe socket reports during one connectivity probe, logs it and asks the

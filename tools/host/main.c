@@ -204,25 +204,33 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    unsigned short *t[20] = {0};
-    int n = 0;
-#define U16(s) (t[n] = utf16(s), t[n++])
+    enum { NAME, CODE, LOCALE, RELEASE, SUB, MINOR, FIRST, LAST, COMPANY, TEXT4, TEXT5,
+           KANA1, KANA2, KANA_COMPANY, REGDATA, RESOURCES, BANNER, BAND, TEXT_COUNT };
+    const char *const given[TEXT_COUNT] = {
+        o.productName, o.productCode, o.locale, o.release, o.subRelease, o.minorRelease,
+        o.firstName, o.lastName, o.company, o.userText4, o.userText5,
+        o.kana1, o.kana2, o.kanaCompany, o.regData, o.resources, o.banner, o.band};
+    /* An option not given stays NULL, which leaves the record's default in place. */
+    unsigned short *t[TEXT_COUNT];
+    for (int i = 0; i < TEXT_COUNT; ++i)
+        t[i] = utf16(given[i]);
+
     ((ProductInfoFn)symbol(lib, "KTSetProductInfo"))(
-        record, U16(o.productName), U16(o.productCode), U16(o.locale), U16(o.release),
-        U16(o.subRelease), U16(o.minorRelease), (unsigned short)(o.releaseType ? o.releaseType[0] : ' '));
-    ((UserInfoFn)symbol(lib, "KTSetUserInfo"))(record, U16(o.firstName), U16(o.lastName),
-                                               U16(o.company), U16(o.userText4), U16(o.userText5));
-    ((KanaInfoFn)symbol(lib, "KTSetKanaUserInfo"))(record, U16(o.kana1), U16(o.kana2), U16(o.kanaCompany));
-    ((TextFn)symbol(lib, "KTSetRegDataPath"))(record, U16(o.regData));
-    ((LocationFn)symbol(lib, "KTSetResourceLocation"))(record, U16(o.resources), -1);
-    ((ResourceFn)symbol(lib, "KTSetProductResourceValue"))(record, ResourceBannerImage, U16(o.banner));
-    ((ResourceFn)symbol(lib, "KTSetProductResourceValue"))(record, ResourceBandImage, U16(o.band));
-#undef U16
+        record, t[NAME], t[CODE], t[LOCALE], t[RELEASE], t[SUB], t[MINOR],
+        (unsigned short)(o.releaseType ? o.releaseType[0] : ' '));
+    ((UserInfoFn)symbol(lib, "KTSetUserInfo"))(record, t[FIRST], t[LAST], t[COMPANY], t[TEXT4], t[TEXT5]);
+    ((KanaInfoFn)symbol(lib, "KTSetKanaUserInfo"))(record, t[KANA1], t[KANA2], t[KANA_COMPANY]);
+    ((TextFn)symbol(lib, "KTSetRegDataPath"))(record, t[REGDATA]);
+    ((LocationFn)symbol(lib, "KTSetResourceLocation"))(record, t[RESOURCES], -1);
+    if (t[BANNER])
+        ((ResourceFn)symbol(lib, "KTSetProductResourceValue"))(record, ResourceBannerImage, t[BANNER]);
+    if (t[BAND])
+        ((ResourceFn)symbol(lib, "KTSetProductResourceValue"))(record, ResourceBandImage, t[BAND]);
     ((IntFn)symbol(lib, "KTSetUsage"))(record, o.usage);
     ((SwitchFn)symbol(lib, "KTSetNoDynamic"))(record, (unsigned char)o.noDynamic);
     ((SwitchFn)symbol(lib, "KTSetNoMarketingQuestion"))(record, (unsigned char)o.noMarketingQuestion);
     ((IntFn)symbol(lib, "KTSetParentPID"))(record, o.parentPid);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < TEXT_COUNT; ++i)
         free(t[i]);
 
     int status = 0;

@@ -354,7 +354,7 @@ void tst_CDynamicPage::regSucceedLinks()
     w.dialog->setCurrentPage(handler);
     w.load(handler, kServerPage, content);
 
-    const QString infoPage = w.utilities->GetRegInfoHTML();
+    const QString infoPage = w.data->m_szRegDataPath + w.utilities->GetRegInfoHTML();
     QVERIFY(!infoPage.isEmpty());
     const QUrl infoLink(content->anchorHrefs.value(QStringLiteral("ktreginfo")));
     QCOMPARE(infoLink.scheme(), FAKEFILE);

@@ -3,6 +3,7 @@
 #include "platform/CBrowserWidget.h"
 #include "platform/IContentController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>

@@ -71,7 +71,7 @@ void tst_Pages::findHTMLPage_data()
     QTest::newRow("small letters, table spelling") << "file:///r/ktuserinfo.html?p=x" << "KTUserInfo.html";
     QTest::newRow("server address unchanged") << "https://reg.localhost:8443/a" << "https://reg.localhost:8443/a";
     QTest::newRow("begin reg before voluntary") << "KTRegVol.html/KTBeginReg.html" << "KTBeginReg.html";
-    QTest::newRow("cancel before cancel without asking") << "KTcancelWithoutAsking.html" << "KTcancel.html";
+    QTest::newRow("cancel without asking") << "file:///r/ktcancelwithoutasking.html" << "KTcancelWithoutAsking.html";
     QTest::newRow("timeout") << "file:///r/KTTimeout.html" << "KTTimeout.html";
     QTest::newRow("unknown page") << "file:///r/KTFailure.html" << "file:///r/KTFailure.html";
 }

@@ -1,0 +1,454 @@
+#include "BrowserTestSupport.h"
+
+#include "platform/CHelpDialog.h"
+#include "platform/IContentController.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+// Stands in for the wizard dialog: records every browser event, gives each finished load a fresh
+// content object (destroying the previous one, as the dialog does) and answers decisions through
+// a replaceable function.
+class WizardStandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WizardStandIn(CBrowserWidget* browser)
+        : m_browser(browser)
+    {
+        connect(browser, &CBrowserWidget::sigBeforeNavigate2, this, &WizardStandIn::beforeNavigate);
+        connect(browser, &CBrowserWidget::sigDocumentComplete, this, &WizardStandIn::documentComplete);
+        connect(browser, &CBrowserWidget::sigNavigateError, this, &WizardStandIn::navigateError);
+    }
+
+    std::function<void(const QString&, bool&)> decide = [](const QString&, bool&) {};
+    QStringList events;
+    QStringList decisions;
+    QStringList completes;
+    QList<int> errors;
+    std::unique_ptr<IContentController> content;
+    bool inDecision = false;
+    bool overlapped = false;
+
+public slots:
+    void beforeNavigate(QString url, bool& cancel)
+    {
+        if (inDecision)
+            overlapped = true;
+        inDecision = true;
+        decisions << url;
+        events << QStringLiteral("decide:") + fileOf(url);
+        decide(url, cancel);
+        events << QStringLiteral("decided:") + fileOf(url);
+        inDecision = false;
+    }
+    void documentComplete(QString url)
+    {
+        if (inDecision)
+            overlapped = true;
+        completes << url;
+        events << QStringLiteral("complete:") + fileOf(url);
+        content.reset(m_browser->getContent());
+    }
+    void navigateError(QString url, int status, bool&)
+    {
+        if (inDecision)
+            overlapped = true;
+        errors << status;
+        events << QStringLiteral("error:") + fileOf(url);
+    }
+
+public:
+    static QString fileOf(const QString& url)
+    {
+        const QUrl u(url);
+        return u.fileName().isEmpty() ? u.toString() : u.fileName();
+    }
+
+private:
+    CBrowserWidget* m_browser;
+};
+
+// Receives what the desktop would open.
+class DesktopStandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class tst_CBrowserPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void decisionOfALink_data();
+    void decisionOfALink();
+    void cancelledNavigationAsksAgain();
+    void routeToAnotherPageFromInsideTheDecision_data();
+    void routeToAnotherPageFromInsideTheDecision();
+    void formPostLetThroughArrivesIntact_data();
+    void formPostLetThroughArrivesIntact();
+    void eventsWaitWhileAHandlerWaits();
+    void tasksRunAfterTheRunningEvent();
+    void serverRedirectIsDecidedToo();
+    void loadFailuresAreReported_data();
+    void loadFailuresAreReported();
+    void fakeFileLinkReachesTheDecisionAndIsNeverLoaded();
+    void backNavigationHonoursTheCancelFlag();
+    void newWindowsGoToTheDesktopBrowser();
+    void scriptAlertAndConfirmation_data();
+    void scriptAlertAndConfirmation();
+    void localFilesAreReadAfresh();
+
+private:
+    void click(const QString& id);
+    void answerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr);
+
+    std::unique_ptr<LocalHttpServer> m_server;
+    std::unique_ptr<FixtureCopy> m_files;
+    std::unique_ptr<CWebEngineBrowserWidget> m_browser;
+    std::unique_ptr<WizardStandIn> m_wizard;
+};
+
+void tst_CBrowserPage::initTestCase()
+{
+    m_server = std::make_unique<LocalHttpServer>();
+    QVERIFY(m_server->port() != 0);
+    m_files = std::make_unique<FixtureCopy>(m_server->port());
+}
+
+void tst_CBrowserPage::init()
+{
+    m_browser = std::make_unique<CWebEngineBrowserWidget>();
+    m_browser->resize(800, 600);
+    m_browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_browser.get()));
+    m_wizard = std::make_unique<WizardStandIn>(m_browser.get());
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("nav.html"))));
+    m_wizard->events.clear();
+    m_wizard->decisions.clear();
+    m_wizard->completes.clear();
+    m_server->requests.clear();
+}
+
+void tst_CBrowserPage::cleanup()
+{
+    QVERIFY(!m_wizard->overlapped);
+    m_wizard.reset();
+    m_browser.reset();
+}
+
+void tst_CBrowserPage::click(const QString& id)
+{
+    runInPage(m_browser->page(), QStringLiteral("document.getElementById('%1').click(); true").arg(id));
+}
+
+void tst_CBrowserPage::answerNextMessageBox(QMessageBox::StandardButton button, QString* text)
+{
+    auto* timer = new QTimer(this);
+    timer->setInterval(20);
+    connect(timer, &QTimer::timeout, this, [timer, button, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (text)
+            *text = box->text();
+        box->button(button)->click();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+void tst_CBrowserPage::decisionOfALink_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("let through") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void tst_CBrowserPage::decisionOfALink()
+{
+    QFETCH(bool, cancel);
+    m_wizard->decide = [cancel](const QString&, bool& c) { c = cancel; };
+    click(QStringLiteral("next"));
+    QTRY_COMPARE(m_wizard->decisions.size(), 1);
+    QVERIFY(m_wizard->decisions.constFirst().endsWith(QStringLiteral("/content.html")));
+    if (cancel) {
+        QVERIFY(!QTest::qWaitFor([this] { return !m_wizard->completes.isEmpty(); }, 1500));
+        QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("nav.html"));
+    } else {
+        QTRY_COMPARE(m_wizard->completes.size(), 1);
+        QCOMPARE(QUrl(m_wizard->completes.constFirst()).fileName(), QStringLiteral("content.html"));
+        QCOMPARE(m_wizard->decisions.size(), 1);
+    }
+    QVERIFY(m_wizard->errors.isEmpty());
+}
+
+void tst_CBrowserPage::cancelledNavigationAsksAgain()
+{
+    m_wizard->decide = [](const QString&, bool& c) { c = true; };
+    click(QStringLiteral("next"));
+    QTRY_COMPARE(m_wizard->decisions.size(), 1);
+    click(QStringLiteral("next"));
+    QTRY_COMPARE(m_wizard->decisions.size(), 2);
+    m_wizard->decide = [](const QString&, bool&) {};
+    click(QStringLiteral("next"));
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QCOMPARE(m_wizard->decisions.size(), 3);
+}
+
+void tst_CBrowserPage::routeToAnotherPageFromInsideTheDecision_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("routed and cancelled") << true;
+    QTest::newRow("routed, left going") << false;
+}
+
+void tst_CBrowserPage::routeToAnotherPageFromInsideTheDecision()
+{
+    QFETCH(bool, cancel);
+    const QString target = m_files->url(QStringLiteral("frames.html")).toString();
+    m_wizard->decide = [this, cancel, target](const QString& url, bool& c) {
+        if (url.endsWith(QStringLiteral("content.html"))) {
+            m_browser->navigate(target);
+            c = cancel;
+        }
+    };
+    click(QStringLiteral("next"));
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QCOMPARE(QUrl(m_wizard->completes.constFirst()).fileName(), QStringLiteral("frames.html"));
+    QCOMPARE(m_wizard->decisions.size(), 2);
+    QVERIFY(m_wizard->decisions.at(1).endsWith(QStringLiteral("frames.html")));
+    QVERIFY(!QTest::qWaitFor([this] { return m_wizard->completes.size() > 1; }, 1000));
+}
+
+void tst_CBrowserPage::formPostLetThroughArrivesIntact_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("the user's submit button") << true;
+    QTest::newRow("a script's submit") << false;
+}
+
+void tst_CBrowserPage::formPostLetThroughArrivesIntact()
+{
+    QFETCH(bool, byButton);
+    runInPage(m_browser->page(), QStringLiteral("document.getElementsByName('fname')[0].focus(); true"));
+    QWidget* input = m_browser->view()->focusProxy();
+    QVERIFY(input);
+    QTest::keyClicks(input, QStringLiteral("J"));
+    QTest::sendKeyEvent(QTest::Click, input, Qt::Key_Udiaeresis, QStringLiteral("\u00fc"), Qt::NoModifier);
+    QTest::keyClicks(input, QStringLiteral("rgen"));
+    QTRY_COMPARE(runInPage(m_browser->page(), QStringLiteral("document.getElementsByName('fname')[0].value")).toString(),
+                 QStringLiteral("J\u00fcrgen"));
+
+    QString typed;
+    m_wizard->decide = [this, &typed](const QString&, bool&) {
+        typed = m_wizard->content->getTextValue(QString(), QStringLiteral("fname"), 0);
+        m_wizard->content->setTextValue(QString(), QStringLiteral("hid"), QStringLiteral("set by the handler"), 0);
+    };
+    if (byButton)
+        click(QStringLiteral("go"));
+    else
+        runInPage(m_browser->page(), QStringLiteral("document.forms.KTForm.submit(); true"));
+    QTRY_COMPARE(m_wizard->decisions.size(), 1);
+    QCOMPARE(typed, QStringLiteral("J\u00fcrgen"));
+    QTRY_COMPARE(m_server->requests.size(), 1);
+    const LocalHttpServer::Request& request = m_server->requests.constFirst();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.path, QByteArray("/post"));
+    QByteArray expected = "fname=J%C3%BCrgen&city=K%C3%B6ln+%E2%80%93+Stra%C3%9Fe&hid=set+by+the+handler";
+    if (byButton)
+        expected += "&go=Send+it";
+    QCOMPARE(request.body, expected);
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QVERIFY(m_wizard->completes.constFirst().endsWith(QStringLiteral("/post")));
+    QCOMPARE(m_wizard->decisions.size(), 1);
+}
+
+void tst_CBrowserPage::eventsWaitWhileAHandlerWaits()
+{
+    // The page navigates away while it still loads; the decision waits until the page has
+    // finished, and only then is its completion delivered.
+    m_server->hold("/slow.png");
+    m_wizard->decide = [this](const QString& url, bool& cancel) {
+        if (!url.endsWith(QStringLiteral("content.html")))
+            return;
+        IContentController* reading = m_wizard->content.get();
+        m_server->release("/slow.png");
+        QTest::qWaitFor([this] {
+            return runInPage(m_browser->page(), QStringLiteral("document.readyState")).toString()
+                   == QLatin1String("complete");
+        }, 15000);
+        QCOMPARE(m_wizard->content.get(), reading);
+        if (reading)
+            reading->getTextValue(QString(), QStringLiteral("fname"), 0);
+        cancel = true;
+    };
+    QSignalSpy complete(m_browser.get(), &CBrowserWidget::sigDocumentComplete);
+    m_browser->navigate(m_files->url(QStringLiteral("loading.html")).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(m_wizard->events.contains(QStringLiteral("complete:loading.html")), 20000);
+    const QStringList expected{QStringLiteral("decide:loading.html"), QStringLiteral("decided:loading.html"),
+                               QStringLiteral("decide:content.html"), QStringLiteral("decided:content.html"),
+                               QStringLiteral("complete:loading.html")};
+    QCOMPARE(m_wizard->events, expected);
+    QVERIFY(!QTest::qWaitFor([this] { return m_wizard->events.size() > 5; }, 1000));
+    QCOMPARE(m_wizard->content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("while loading"));
+}
+
+void tst_CBrowserPage::tasksRunAfterTheRunningEvent()
+{
+    QStringList order;
+    m_wizard->decide = [this, &order](const QString&, bool& cancel) {
+        order << QStringLiteral("decision begins");
+        m_browser->runWhenIdle([&order] { order << QStringLiteral("task"); });
+        QVERIFY(m_browser->isBusy());
+        m_wizard->content->getTextValue(QString(), QStringLiteral("fname"), 0);
+        order << QStringLiteral("decision ends");
+        cancel = true;
+    };
+    click(QStringLiteral("next"));
+    QTRY_COMPARE(order.size(), 3);
+    QCOMPARE(order, (QStringList{QStringLiteral("decision begins"), QStringLiteral("decision ends"), QStringLiteral("task")}));
+    bool ranAtOnce = false;
+    m_browser->runWhenIdle([&ranAtOnce] { ranAtOnce = true; });
+    QVERIFY(ranAtOnce);
+}
+
+void tst_CBrowserPage::serverRedirectIsDecidedToo()
+{
+    const QString base = QStringLiteral("http://reg.localhost:%1").arg(m_server->port());
+    m_browser->navigate(base + QStringLiteral("/redirect"));
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QCOMPARE(m_wizard->decisions, (QStringList{base + QStringLiteral("/redirect"), base + QStringLiteral("/landing")}));
+    QCOMPARE(m_wizard->completes.constFirst(), base + QStringLiteral("/landing"));
+}
+
+void tst_CBrowserPage::loadFailuresAreReported_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("status");
+    QTest::newRow("missing file") << "missing.html" << -6;
+    QTest::newRow("server not reachable") << "http://reg.localhost:%1/" << -102;
+}
+
+void tst_CBrowserPage::loadFailuresAreReported()
+{
+    QFETCH(QString, address);
+    QFETCH(int, status);
+    QString url = m_files->url(address).toString();
+    if (address.startsWith(QStringLiteral("http"))) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        url = address.arg(closed.serverPort());
+    }
+    m_browser->navigate(url);
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->errors.size(), 1, 20000);
+    QCOMPARE(m_wizard->errors.constFirst(), status);
+    QVERIFY(m_wizard->completes.isEmpty());
+}
+
+void tst_CBrowserPage::fakeFileLinkReachesTheDecisionAndIsNeverLoaded()
+{
+    click(QStringLiteral("fake"));
+    QTRY_COMPARE(m_wizard->decisions.size(), 1);
+    QVERIFY(m_wizard->decisions.constFirst().startsWith(QStringLiteral("fakefile:")));
+    QVERIFY(!QTest::qWaitFor([this] { return !m_wizard->completes.isEmpty() || !m_wizard->errors.isEmpty(); }, 1000));
+    QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("nav.html"));
+}
+
+void tst_CBrowserPage::backNavigationHonoursTheCancelFlag()
+{
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+    QCOMPARE(m_browser->page()->history()->count(), 2);
+    m_wizard->decisions.clear();
+    m_wizard->completes.clear();
+    m_wizard->decide = [](const QString&, bool& cancel) { cancel = true; };
+    runInPage(m_browser->page(), QStringLiteral("history.go(-1); true"));
+    QTRY_COMPARE(m_wizard->decisions.size(), 1);
+    QVERIFY(m_wizard->decisions.constFirst().endsWith(QStringLiteral("nav.html")));
+    QVERIFY(!QTest::qWaitFor([this] { return !m_wizard->completes.isEmpty(); }, 1000));
+    QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("content.html"));
+
+    m_wizard->decide = [](const QString&, bool&) {};
+    runInPage(m_browser->page(), QStringLiteral("history.go(-1); true"));
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("nav.html"));
+    QCOMPARE(m_browser->page()->history()->count(), 2);
+    QCOMPARE(m_browser->page()->history()->currentItemIndex(), 0);
+}
+
+void tst_CBrowserPage::newWindowsGoToTheDesktopBrowser()
+{
+    DesktopStandIn desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &desktop, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    click(QStringLiteral("popup"));
+    QTRY_COMPARE(desktop.opened.size(), 1);
+    QCOMPARE(desktop.opened.constFirst(), QUrl(QStringLiteral("http://popup.localhost:9/page.html")));
+    click(QStringLiteral("localpopup"));
+    runInPage(m_browser->page(), QStringLiteral("window.open('http://popup.localhost:9/other.html'); true"));
+    QTRY_COMPARE(desktop.opened.size(), 2);
+    QCOMPARE(desktop.opened.at(1).path(), QStringLiteral("/other.html"));
+    QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("nav.html"));
+    QVERIFY(m_wizard->decisions.isEmpty());
+
+    // The wizard's own page is not held up by the window requests.
+    click(QStringLiteral("next"));
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void tst_CBrowserPage::scriptAlertAndConfirmation_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("alert") << "alert('Look out'); 'closed'" << int(QMessageBox::Ok) << "closed";
+    QTest::newRow("confirm, OK") << "String(confirm('Look out'))" << int(QMessageBox::Ok) << "true";
+    QTest::newRow("confirm, Cancel") << "String(confirm('Look out'))" << int(QMessageBox::Cancel) << "false";
+}
+
+void tst_CBrowserPage::scriptAlertAndConfirmation()
+{
+    QFETCH(QString, script);
+    QFETCH(int, button);
+    QFETCH(QString, answer);
+    QString shown;
+    answerNextMessageBox(QMessageBox::StandardButton(button), &shown);
+    QCOMPARE(runInPage(m_browser->page(), script).toString(), answer);
+    QCOMPARE(shown, QStringLiteral("Look out"));
+}
+
+void tst_CBrowserPage::localFilesAreReadAfresh()
+{
+    const QString script = m_files->path(QStringLiteral("data.js"));
+    const QString page = m_files->path(QStringLiteral("fresh.html"));
+    auto write = [](const QString& path, const QByteArray& data) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    };
+    write(page, "<html><head><script src=\"data.js\"></script></head><body></body></html>");
+    write(script, "document.title = 'first';");
+    QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
+    QCOMPARE(m_browser->page()->title(), QStringLiteral("first"));
+    write(script, "document.title = 'second';");
+    QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
+    QCOMPARE(m_browser->page()->title(), QStringLiteral("second"));
+}
+
+KT_BROWSER_TEST_MAIN(tst_CBrowserPage)
+#include "tst_CBrowserPage.moc"

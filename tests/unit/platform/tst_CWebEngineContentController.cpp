@@ -1,0 +1,262 @@
+#include "BrowserTestSupport.h"
+
+#include "platform/IContentController.h"
+
+#include <memory>
+
+// Every operation of the content object on a fixture page, each row on a fresh load.
+class tst_CWebEngineContentController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void gets_data();
+    void gets();
+    void getSelectValue_data();
+    void getSelectValue();
+    void sets_data();
+    void sets();
+    void getAfterSetReadsNewState();
+    void submitFormWithUnknownNameSubmitsNothing();
+    void framesAreFoundByName();
+    void contentOfAnEarlierDocumentReadsEmpty();
+
+private:
+    std::unique_ptr<FixtureCopy> m_files;
+    std::unique_ptr<CWebEngineBrowserWidget> m_browser;
+    std::unique_ptr<IContentController> m_content;
+};
+
+void tst_CWebEngineContentController::initTestCase()
+{
+    m_files = std::make_unique<FixtureCopy>();
+    m_browser = std::make_unique<CWebEngineBrowserWidget>();
+    m_browser->resize(800, 600);
+    m_browser->show();
+}
+
+void tst_CWebEngineContentController::init()
+{
+    m_content.reset();
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+    m_content.reset(m_browser->getContent());
+    QVERIFY(m_content);
+}
+
+void tst_CWebEngineContentController::gets_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("idx");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("text field") << "getTextValue" << "KTForm" << "fname" << 0 << "Anna";
+    QTest::newRow("text field, second of the name") << "getTextValue" << "" << "fname" << 1 << "Second";
+    QTest::newRow("text field, index past the end") << "getTextValue" << "" << "fname" << 2 << "";
+    QTest::newRow("text field, negative index") << "getTextValue" << "" << "fname" << -1 << "";
+    QTest::newRow("hidden field") << "getTextValue" << "" << "secret" << 0 << "h1";
+    QTest::newRow("text area") << "getTextValue" << "" << "note" << 0 << "Line";
+    QTest::newRow("text of a select list") << "getTextValue" << "" << "country" << 0 << "";
+    QTest::newRow("text of an anchor") << "getTextValue" << "" << "link" << 0 << "";
+    QTest::newRow("text of a missing name") << "getTextValue" << "" << "nosuch" << 0 << "";
+    QTest::newRow("names are case-sensitive") << "getTextValue" << "" << "FNAME" << 0 << "";
+    QTest::newRow("check boxes inside the form") << "getMultiChoices" << "KTForm" << "opt" << 0 << "x";
+    QTest::newRow("check boxes of the whole page") << "getMultiChoices" << "" << "opt" << 0 << "x,w,z";
+    QTest::newRow("check boxes of another form") << "getMultiChoices" << "Other" << "opt" << 0 << "w";
+    QTest::newRow("radio group") << "getMultiChoices" << "KTForm" << "ctype" << 0 << "c";
+    QTest::newRow("choices of a missing name") << "getMultiChoices" << "KTForm" << "nosuch" << 0 << "";
+    QTest::newRow("empty division") << "getDivContent" << "" << "emptydiv" << 0 << "";
+    QTest::newRow("division with text") << "getDivContent" << "" << "textdiv" << 0 << "Just text";
+    QTest::newRow("division with markup") << "getDivContent" << "" << "htmldiv" << 0 << "<b>bold</b>";
+    QTest::newRow("missing division") << "getDivContent" << "" << "nosuch" << 0 << "";
+    QTest::newRow("title") << "getPageTitle" << "" << "" << 0 << "Content fixture";
+    QTest::newRow("element by name") << "findElementbyName" << "" << "fname" << 0 << "true";
+    QTest::newRow("element by a name it lacks") << "findElementbyName" << "" << "nosuch" << 0 << "false";
+    QTest::newRow("an id is not a name") << "findElementbyName" << "" << "textdiv" << 0 << "false";
+    QTest::newRow("frame on a page without frames") << "getFrameContent" << "" << "inner" << 0 << "null";
+}
+
+void tst_CWebEngineContentController::gets()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    QFETCH(int, idx);
+    QFETCH(QString, expected);
+
+    QString actual;
+    if (op == QLatin1String("getTextValue")) {
+        actual = m_content->getTextValue(form, name, idx);
+    } else if (op == QLatin1String("getMultiChoices")) {
+        actual = m_content->getMultiChoices(form, name, idx);
+    } else if (op == QLatin1String("getDivContent")) {
+        actual = m_content->getDivContent(name, idx);
+    } else if (op == QLatin1String("getPageTitle")) {
+        m_content->getPageTitle(actual);
+    } else if (op == QLatin1String("findElementbyName")) {
+        actual = m_content->findElementbyName(name) ? QStringLiteral("true") : QStringLiteral("false");
+    } else if (op == QLatin1String("getFrameContent")) {
+        std::unique_ptr<IContentController> frame(m_content->getFrameContent(name));
+        actual = frame ? QStringLiteral("object") : QStringLiteral("null");
+    }
+    QCOMPARE(actual, expected);
+}
+
+void tst_CWebEngineContentController::getSelectValue_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("single choice, label as written") << "country" << "US" << "United &amp; States" << 1;
+    QTest::newRow("second and fourth selected") << "multi" << "b,d" << "B,D" << 1;
+    QTest::newRow("nothing selected") << "empty" << "" << "" << -1;
+    QTest::newRow("missing list leaves the index") << "nosuch" << "" << "" << 42;
+}
+
+void tst_CWebEngineContentController::getSelectValue()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, values);
+    QFETCH(QString, texts);
+    QFETCH(int, index);
+
+    QString text = QStringLiteral("stale");
+    long position = 42;
+    QCOMPARE(m_content->getSelectValue(QStringLiteral("KTForm"), name, text, &position), values);
+    QCOMPARE(text, texts);
+    QCOMPARE(position, long(index));
+}
+
+void tst_CWebEngineContentController::sets_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("idx");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("expected");
+
+    const QString tricky = QStringLiteral("a\"b'c\\d</script>\n\u2028Zo\u00eb ${x} `");
+    const QString fnames = QStringLiteral("Array.from(document.getElementsByName('fname')).map(e => e.value).join('|')");
+    const QString selected = QStringLiteral(
+        "Array.from(document.getElementsByName('%1')[0].options).filter(o => o.selected).map(o => o.value).join(',')");
+    const QString checked = QStringLiteral(
+        "Array.from(document.getElementsByName('opt')).filter(e => e.checked).map(e => e.value).join(',')");
+
+    QTest::newRow("text field by index") << "setTextValue" << "" << "fname" << "Zoë" << 1 << fnames << "Anna|Zoë";
+    QTest::newRow("text crosses unchanged") << "setTextValue" << "" << "note" << tricky << 0
+                                            << "document.getElementsByName('note')[0].value" << tricky;
+    QTest::newRow("text of a missing name") << "setTextValue" << "" << "nosuch" << "x" << 0 << fnames << "Anna|Second";
+    QTest::newRow("text into a select list") << "setTextValue" << "" << "country" << "DE" << 0
+                                             << selected.arg("country") << "US";
+    QTest::newRow("select: every contained value, multiple") << "setSelectValue" << "" << "nums" << "10" << 0
+                                                             << selected.arg("nums") << "1,10";
+    QTest::newRow("select: last match wins, single") << "setSelectValue" << "" << "single" << "US" << 0
+                                                     << selected.arg("single") << "S";
+    QTest::newRow("select: no match changes nothing") << "setSelectValue" << "" << "single" << "Q" << 0
+                                                      << selected.arg("single") << "X";
+    QTest::newRow("select: empty option value never matches") << "setSelectValue" << "" << "country" << "" << 0
+                                                              << selected.arg("country") << "US";
+    QTest::newRow("choices: unchecks the others, form only") << "setMultiChoices" << "KTForm" << "opt" << "y" << 0
+                                                             << checked << "y,w,z";
+    QTest::newRow("choices: whole page") << "setMultiChoices" << "" << "opt" << "zx" << 0 << checked << "x,z";
+    QTest::newRow("choices: empty value is unchecked") << "setMultiChoices" << "" << "blank" << "anything" << 0
+                                                       << "document.getElementsByName('blank')[0].checked" << "false";
+    QTest::newRow("division markup") << "setDivContent" << "" << "textdiv" << "<i>new</i>" << 0
+                                     << "document.getElementById('textdiv').innerHTML" << "<i>new</i>";
+    QTest::newRow("missing division") << "setDivContent" << "" << "nosuch" << "<i>new</i>" << 0
+                                      << "String(document.body.innerHTML.indexOf('<i>new</i>'))" << "-1";
+    QTest::newRow("anchor target, first of two") << "setAnchorHref" << "" << "link" << "next.html" << 0
+                                                 << "Array.from(document.getElementsByName('link')).map(e => "
+                                                    "e.getAttribute('href') + ' ' + e.getAttribute('target')).join('|')"
+                                                 << "next.html _self|b.html null";
+    QTest::newRow("anchor content") << "setAnchorContent" << "" << "link" << "<b>Go</b>" << 0
+                                    << "document.getElementsByName('link')[0].innerHTML + '|' + "
+                                       "document.getElementsByName('link')[1].innerHTML"
+                                    << "<b>Go</b>|Second";
+    QTest::newRow("style replaced whole") << "setStyle" << "KTForm" << "styled" << "font-weight: bold" << 0
+                                          << "document.getElementById('styled').getAttribute('style')"
+                                          << "font-weight: bold;";
+}
+
+void tst_CWebEngineContentController::sets()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(int, idx);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+
+    if (op == QLatin1String("setTextValue"))
+        m_content->setTextValue(form, name, value, idx);
+    else if (op == QLatin1String("setSelectValue"))
+        m_content->setSelectValue(form, name, value, idx);
+    else if (op == QLatin1String("setMultiChoices"))
+        m_content->setMultiChoices(form, name, value, idx);
+    else if (op == QLatin1String("setDivContent"))
+        m_content->setDivContent(name, value, idx);
+    else if (op == QLatin1String("setAnchorHref"))
+        m_content->setAnchorHref(form, name, value);
+    else if (op == QLatin1String("setAnchorContent"))
+        m_content->setAnchorContent(form, name, value);
+    else if (op == QLatin1String("setStyle"))
+        m_content->setStyle(form, name, value);
+    QCOMPARE(runInPage(m_browser->page(), check).toString(), expected);
+}
+
+void tst_CWebEngineContentController::getAfterSetReadsNewState()
+{
+    m_content->setTextValue(QString(), QStringLiteral("fname"), QStringLiteral("Neu"), 0);
+    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Neu"));
+    m_content->setDivContent(QStringLiteral("emptydiv"), QStringLiteral("now full"), 0);
+    QCOMPARE(m_content->getDivContent(QStringLiteral("emptydiv"), 0), QStringLiteral("now full"));
+    QVERIFY(m_content->getPageSource().contains(QStringLiteral("now full")));
+    QVERIFY(m_content->getPageSource().startsWith(QStringLiteral("<html>")));
+}
+
+void tst_CWebEngineContentController::submitFormWithUnknownNameSubmitsNothing()
+{
+    auto decisions = std::make_shared<QStringList>();
+    QObject receiver;
+    connect(m_browser.get(), &CBrowserWidget::sigBeforeNavigate2, &receiver, [decisions](QString url, bool& cancel) {
+        decisions->append(url);
+        cancel = true;
+    });
+    QVERIFY(!m_content->submitForm(QStringLiteral("NoSuchForm")));
+    QVERIFY(m_content->submitForm(QStringLiteral("KTForm")));
+    QTRY_COMPARE(decisions->size(), 1);
+    QVERIFY(decisions->constFirst().contains(QStringLiteral("content.html?fname=Anna")));
+}
+
+void tst_CWebEngineContentController::framesAreFoundByName()
+{
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("frames.html"))));
+    m_content.reset(m_browser->getContent());
+    QTRY_COMPARE(runInPage(m_browser->page(), "window.frames[0].document.readyState").toString(),
+                 QStringLiteral("complete"));
+    std::unique_ptr<IContentController> frame(m_content->getFrameContent(QStringLiteral("inner")));
+    QVERIFY(frame);
+    QCOMPARE(frame->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("In the frame"));
+    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QString());
+    QVERIFY(!m_content->getFrameContent(QStringLiteral("nosuch")));
+}
+
+void tst_CWebEngineContentController::contentOfAnEarlierDocumentReadsEmpty()
+{
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QString());
+    m_content->setTextValue(QString(), QStringLiteral("fname"), QStringLiteral("lost"), 0);
+    QCOMPARE(runInPage(m_browser->page(), "document.getElementsByName('fname')[0].value").toString(),
+             QStringLiteral("Anna"));
+}
+
+KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)
+#include "tst_CWebEngineContentController.moc"
