@@ -61,6 +61,7 @@ CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
 
     QWebEngineScript script;
@@ -221,7 +222,10 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     const QString key = decisionKey(url);
     if (!m_passKey.isEmpty() && key == m_passKey) {
         m_passKey.clear();
-        m_letThroughUncommitted = true;
+        m_suppressCompleteKey.clear();
+        // Only a server can redirect; Chromium reports no URL change when the refused attempt
+        // already showed the same address, so local pages never count as uncommitted.
+        m_letThroughUncommitted = isWebAddress(url);
         m_loadPending = true;
         return true;
     }
@@ -240,8 +244,10 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
             m_widget->raiseBeforeNavigate2Event(key, cancel);
         }
         m_inNavigationCallback = false;
-        if (!cancel)
+        if (!cancel) {
             m_loadPending = true;
+            m_suppressCompleteKey.clear();
+        }
         return !cancel;
     }
 

@@ -64,7 +64,7 @@ int CBERErrorLog::Log(CBERErrorRecord& record)
 
     QMutexLocker locker(&m_fileMutex);
     QLockFile lock(path + kLockFileSuffix);
-    if (false && !lock.tryLock(kLockWaitMs))
+    if (!lock.tryLock(kLockWaitMs))
         return OpenFailed;
 
     QFile file(path);

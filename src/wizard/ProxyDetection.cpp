@@ -70,7 +70,7 @@ extern "C" KANTREL_EXPORT int KTGetHTTPProxySetting(char* host, int hostSize, un
 
 extern "C" int GetHTTPProxySetting(char* host, int hostSize, unsigned short* port)
 {
-    return CSystemProxyReader::read(QUrl(gszOploURL()), host, hostSize, port);
+    return KTGetHTTPProxySetting(host, hostSize, port);
 }
 
 void setup_proxy()

@@ -22,7 +22,7 @@ KANTREL_EXPORT extern std::vector<int> network_interface_old;
 KANTREL_EXPORT extern pthread_t _thread;
 
 // Same contract as KTGetHTTPProxySetting: the proxy of the registration server's address.
-extern "C" KANTREL_EXPORT int GetHTTPProxySetting(char* host, int hostSize, unsigned short* port);
+extern "C" int GetHTTPProxySetting(char* host, int hostSize, unsigned short* port);
 
 void setup_proxy();
 void* run(void* argument);

@@ -23,6 +23,23 @@ constexpr auto kFailedProbeLifetime = std::chrono::seconds(30);
 constexpr int kProbeTimeLimitMs = 10000;
 constexpr int kConnectGraceMs = 5000;
 
+// Credentials in an address (scheme://user:password@host/...) stay out of the log; the rest of
+// the address is kept character for character.
+QString withoutUserInfo(const QString& url)
+{
+    const qsizetype start = url.indexOf(QStringLiteral("://"));
+    if (start < 0)
+        return url;
+    const qsizetype authority = start + 3;
+    qsizetype end = authority;
+    while (end < url.size() && url.at(end) != u'/' && url.at(end) != u'?' && url.at(end) != u'#')
+        ++end;
+    const qsizetype at = url.lastIndexOf(u'@', end - 1);
+    if (at < authority)
+        return url;
+    return url.left(authority) + url.mid(at + 1);
+}
+
 } // namespace
 
 void Utilities::setupProxyIfEnabled()
@@ -129,7 +146,7 @@ void Utilities::LogBERError(const QString& url, const QString& code, const QStri
     record.SetProductInfo(m_szProductCode,
                           QStringLiteral("%1.%2.%3.%4").arg(m_szRelease, m_szSubRelease, m_szMinorRelease, releaseType),
                           m_szLocaleID);
-    record.SetServerError(url, code, message);
+    record.SetServerError(withoutUserInfo(url), code, message);
     const int result = CBERErrorLog::Log(record);
     if (result != CBERErrorLog::Written)
         platformLog(QStringLiteral("Error report not written to %1 (%2)").arg(CBERErrorLog::LogPath()).arg(result));

@@ -44,7 +44,7 @@ void E2EFixture::prepareProcess()
     const QByteArray bin = QByteArrayLiteral(KANTREL_E2E_DIR "/bin");
     qputenv("PATH", bin + ':' + qgetenv("PATH"));
     for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                             "ftp_proxy", "FTP_PROXY"})
+                             "ftp_proxy", "FTP_PROXY", "BROWSER", "DEFAULT_BROWSER"})
         qunsetenv(name);
     qputenv("no_proxy", "*");
     if (qEnvironmentVariableIsSet("KANTREL_E2E_X11") && qEnvironmentVariableIsSet("DISPLAY"))

@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QThread>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -103,8 +105,28 @@ void WizardDriver::tick()
 {
     attach();
     answerMessageBoxes();
+    answerPrintDialogs();
     if (m_dialog && m_dialog->isVisible())
         m_bSawVisible = true;
+}
+
+void WizardDriver::answerPrintDialogs()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* print = qobject_cast<QPrintDialog*>(w);
+        if (!print || !print->isVisible() || m_printDialogs.contains(print))
+            continue;
+        m_printDialogs << print;
+        ++m_nPrintDialogs;
+        if (m_nPrintCopies <= 0) {
+            print->reject();
+            continue;
+        }
+        // done() rather than accept(): the printer keeps exactly these settings.
+        print->printer()->setOutputFormat(QPrinter::NativeFormat);
+        print->printer()->setCopyCount(m_nPrintCopies);
+        print->done(QDialog::Accepted);
+    }
 }
 
 void WizardDriver::attach()

@@ -87,6 +87,9 @@ public:
     void closeWindow();
 
     void answerNextMessageBox(QMessageBox::StandardButton button);
+    // Print dialogs are accepted with this many copies for the native printer; otherwise refused.
+    void acceptPrintDialogs(int copies) { m_nPrintCopies = copies; }
+    int printDialogsSeen() const { return m_nPrintDialogs; }
     QList<MessageBoxSeen> messageBoxes() const { return m_boxes; }
     QString describe();
 
@@ -96,6 +99,7 @@ private:
     void tick();
     void attach();
     void answerMessageBoxes();
+    void answerPrintDialogs();
     void startScript();
 
     Script m_script;
@@ -114,4 +118,7 @@ private:
     bool m_bLeftOpen = false;
     bool m_bSawVisible = false;
     bool m_bInCondition = false;
+    int m_nPrintCopies = 0;
+    int m_nPrintDialogs = 0;
+    QList<QPointer<QDialog>> m_printDialogs;
 };

@@ -242,8 +242,7 @@ int main(int argc, char **argv)
     }
 
     ((RecordFn)symbol(lib, "KTReleaseInstance"))(record);
-    /* After a run the library's application object lives on with the process; keep it loaded. */
-    if (o.printVersion)
-        dlclose(lib);
+    /* The library stays loaded until the process ends, as in a real host: after a run its
+     * application object lives on with the process. */
     return status;
 }

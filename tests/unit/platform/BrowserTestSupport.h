@@ -146,9 +146,12 @@ private:
             s->disconnectFromHost();
             return;
         }
-        const QByteArray body = path.endsWith(".png")
-            ? QByteArray()
-            : QByteArray("<!DOCTYPE html><html><head><title>Posted</title></head><body>ok</body></html>");
+        QByteArray body = "<!DOCTYPE html><html><head><title>Posted</title></head><body>ok</body></html>";
+        if (path.endsWith(".png"))
+            body.clear();
+        else if (path == "/slowpage.html")
+            body = "<!DOCTYPE html><html><head><title>Slow</title></head><body><a id=\"next\" "
+                   "href=\"/content.html\">next</a><img src=\"/slow.png\"></body></html>";
         const QByteArray type = path.endsWith(".png") ? "image/png" : "text/html; charset=utf-8";
         s->write("HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: "
                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);

@@ -4,6 +4,7 @@
 #include "platform/IContentController.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWebEngineHistory>
@@ -101,6 +102,7 @@ private slots:
     void formPostLetThroughArrivesIntact_data();
     void formPostLetThroughArrivesIntact();
     void eventsWaitWhileAHandlerWaits();
+    void loadCompletingDuringAHandlersWaitIsDeliveredAfterIt();
     void tasksRunAfterTheRunningEvent();
     void serverRedirectIsDecidedToo();
     void loadFailuresAreReported_data();
@@ -111,6 +113,9 @@ private slots:
     void scriptAlertAndConfirmation_data();
     void scriptAlertAndConfirmation();
     void localFilesAreReadAfresh();
+    void pagePrintRequestOpensThePrintDialog();
+    void pageCloseRequestClosesTheWindow();
+    void fileChooserOffersXmlFromHome();
 
 private:
     void click(const QString& id);
@@ -264,7 +269,11 @@ void tst_CBrowserPage::formPostLetThroughArrivesIntact()
         runInPage(m_browser->page(), QStringLiteral("document.forms.KTForm.submit(); true"));
     QTRY_COMPARE(m_wizard->decisions.size(), 1);
     QCOMPARE(typed, QStringLiteral("J\u00fcrgen"));
-    QTRY_COMPARE(m_server->requests.size(), 1);
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QStringList paths;
+    for (const LocalHttpServer::Request& r : m_server->requests)
+        paths << QString::fromLatin1(r.method + ' ' + r.path);
+    QCOMPARE(paths, QStringList{QStringLiteral("POST /post")});
     const LocalHttpServer::Request& request = m_server->requests.constFirst();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.path, QByteArray("/post"));
@@ -305,6 +314,41 @@ void tst_CBrowserPage::eventsWaitWhileAHandlerWaits()
     QCOMPARE(m_wizard->events, expected);
     QVERIFY(!QTest::qWaitFor([this] { return m_wizard->events.size() > 5; }, 1000));
     QCOMPARE(m_wizard->content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("while loading"));
+}
+
+void tst_CBrowserPage::loadCompletingDuringAHandlersWaitIsDeliveredAfterIt()
+{
+    // A server page is shown but still loads an image; a link on it is decided, and inside that
+    // decision the image arrives and the engine finishes the page.
+    m_server->hold("/slow.png");
+    bool engineFinished = false;
+    connect(m_browser->page(), &QWebEnginePage::loadFinished, this, [&engineFinished](bool ok) {
+        if (ok)
+            engineFinished = true;
+    });
+    bool contentKept = false;
+    m_wizard->decide = [&](const QString& url, bool& cancel) {
+        if (!url.endsWith(QStringLiteral("content.html")))
+            return;
+        IContentController* reading = m_wizard->content.get();
+        m_server->release("/slow.png");
+        QTest::qWaitFor([&] {
+            reading->getTextValue(QString(), QStringLiteral("fname"), 0);
+            return engineFinished;
+        }, 15000);
+        contentKept = engineFinished && m_wizard->content.get() == reading;
+        cancel = true;
+    };
+    m_browser->navigate(QStringLiteral("http://reg.localhost:%1/slowpage.html").arg(m_server->port()));
+    QTRY_VERIFY(m_server->isHeldOpen("/slow.png"));
+    click(QStringLiteral("next"));
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QVERIFY(contentKept);
+    const QStringList expected{QStringLiteral("decide:slowpage.html"), QStringLiteral("decided:slowpage.html"),
+                               QStringLiteral("decide:content.html"), QStringLiteral("decided:content.html"),
+                               QStringLiteral("complete:slowpage.html")};
+    QCOMPARE(m_wizard->events, expected);
+    disconnect(m_browser->page(), &QWebEnginePage::loadFinished, this, nullptr);
 }
 
 void tst_CBrowserPage::tasksRunAfterTheRunningEvent()
@@ -448,6 +492,63 @@ void tst_CBrowserPage::localFilesAreReadAfresh()
     write(script, "document.title = 'second';");
     QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
     QCOMPARE(m_browser->page()->title(), QStringLiteral("second"));
+}
+
+void tst_CBrowserPage::pagePrintRequestOpensThePrintDialog()
+{
+    bool dialogShown = false;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&dialogShown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = dialog->inherits("QPrintDialog");
+            dialog->reject();
+        }
+    });
+    timer.start();
+    runInPage(m_browser->page(), QStringLiteral("setTimeout(() => window.print(), 0); true"));
+    QTRY_VERIFY(dialogShown);
+}
+
+void tst_CBrowserPage::pageCloseRequestClosesTheWindow()
+{
+    QWidget window;
+    auto* browser = new CWebEngineBrowserWidget(&window);
+    window.show();
+    QVERIFY(loadPage(browser, m_files->url(QStringLiteral("content.html"))));
+    runInPage(browser->page(), QStringLiteral("window.close(); true"));
+    QTRY_VERIFY(!window.isVisible());
+}
+
+void tst_CBrowserPage::fileChooserOffersXmlFromHome()
+{
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("dialogs.html"))));
+    const QString chosen = QDir::homePath() + QStringLiteral("/KTRegEmail.xml");
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<registration/>");
+    file.close();
+    QString startFolder;
+    QStringList filters;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        startFolder = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer.start();
+    QWidget* input = m_browser->view()->focusProxy();
+    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 30));
+    QTRY_COMPARE(runInPage(m_browser->page(), QStringLiteral("document.getElementById('file').files.length")).toInt(), 1);
+    QCOMPARE(runInPage(m_browser->page(), QStringLiteral("document.getElementById('file').files[0].name")).toString(),
+             QStringLiteral("KTRegEmail.xml"));
+    QCOMPARE(startFolder, QDir::homePath());
+    QCOMPARE(filters, QStringList{QStringLiteral("XML (*.xml)")});
 }
 
 KT_BROWSER_TEST_MAIN(tst_CBrowserPage)

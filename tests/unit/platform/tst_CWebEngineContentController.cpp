@@ -22,6 +22,7 @@ private slots:
     void submitFormWithUnknownNameSubmitsNothing();
     void framesAreFoundByName();
     void contentOfAnEarlierDocumentReadsEmpty();
+    void pageThatDoesNotAnswerReadsEmpty();
 
 private:
     std::unique_ptr<FixtureCopy> m_files;
@@ -256,6 +257,19 @@ void tst_CWebEngineContentController::contentOfAnEarlierDocumentReadsEmpty()
     m_content->setTextValue(QString(), QStringLiteral("fname"), QStringLiteral("lost"), 0);
     QCOMPARE(runInPage(m_browser->page(), "document.getElementsByName('fname')[0].value").toString(),
              QStringLiteral("Anna"));
+}
+
+void tst_CWebEngineContentController::pageThatDoesNotAnswerReadsEmpty()
+{
+    CBrowserPage::setAnswerTimeout(300);
+    bool busyLoopEnded = false;
+    m_browser->page()->runJavaScript(QStringLiteral("var t = Date.now() + 2500; while (Date.now() < t) {} true"),
+                                     QWebEngineScript::MainWorld, [&busyLoopEnded](const QVariant&) { busyLoopEnded = true; });
+    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QString());
+    QVERIFY(!busyLoopEnded);
+    CBrowserPage::setAnswerTimeout(10000);
+    QTRY_VERIFY_WITH_TIMEOUT(busyLoopEnded, 15000);
+    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Anna"));
 }
 
 KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)

@@ -271,6 +271,28 @@ private slots:
         QVERIFY(readAll(logPath()).contains("<ber:ServerURL>https://reg.test/a?b=1&amp;c=%3D</ber:ServerURL>"));
     }
 
+    void credentialsInAddressesAreNotLogged_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("user and password") << "https://user:pa55word@reg.test:8443/path?x=%41" << "https://reg.test:8443/path?x=%41";
+        QTest::newRow("at sign in the path") << "https://reg.test/a@b?c=d@e" << "https://reg.test/a@b?c=d@e";
+        QTest::newRow("local page") << "file:///res/KTConnect.html?p=%2Ftmp" << "file:///res/KTConnect.html?p=%2Ftmp";
+    }
+
+    void credentialsInAddressesAreNotLogged()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, logged);
+        Utilities utilities;
+        utilities.m_szProductCode = QStringLiteral("ACD");
+        utilities.LogBERError(url, kBERTimeoutCode, QString());
+        const QList<QDomElement> records = parseRecords(logPath());
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(child(records.first(), QStringLiteral("ErrorInfoType"), QStringLiteral("ServerURL")), logged);
+        QVERIFY(!readAll(logPath()).contains("pa55word"));
+    }
+
     void damagedLogIsSetAside_data()
     {
         QTest::addColumn<QByteArray>("content");

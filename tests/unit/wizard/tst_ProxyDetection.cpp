@@ -50,6 +50,12 @@ private:
     };
 
 private slots:
+    void initTestCase()
+    {
+        // Linked statically, the rooms start no detection thread of their own.
+        QCOMPARE(proxy_type.load(), -1);
+    }
+
     void init()
     {
         clearProxyEnvironment();
@@ -105,6 +111,41 @@ private slots:
         port = 0xFFFF;
         QCOMPARE(GetHTTPProxySetting(host, hostSize, &port), expectedType);
         QCOMPARE(QByteArray(host), expectedHost);
+    }
+
+    void gnomeProxyMode_data()
+    {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("expectedType");
+        QTest::newRow("automatic") << QByteArray("ubuntu:GNOME") << QByteArray("'auto'") << 2;
+        QTest::newRow("manual") << QByteArray("GNOME") << QByteArray("'manual'") << 1;
+        QTest::newRow("other desktop") << QByteArray("XFCE") << QByteArray("'auto'") << 1;
+    }
+
+    void gnomeProxyMode()
+    {
+        QFETCH(QByteArray, desktop);
+        QFETCH(QByteArray, mode);
+        QFETCH(int, expectedType);
+        const QString bin = testEnvironment.root() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        QFile tool(bin + QStringLiteral("/gsettings"));
+        QVERIFY(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        tool.write("#!/bin/sh\necho \"" + mode + "\"\n");
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        qputenv("http_proxy", "http://127.0.0.1:3128");
+
+        char host[255];
+        unsigned short port = 0xFFFF;
+        const int type = KTGetHTTPProxySetting(host, sizeof host, &port);
+        qputenv("PATH", path);
+        QCOMPARE(type, expectedType);
+        QCOMPARE(int(port), expectedType == 1 ? 3128 : 0);
     }
 
     void setupProxyLogsAndInstalls_data()

@@ -5,6 +5,29 @@ var xmsgProductLanguage = "en_US";
 var KT = (function () {
     "use strict";
 
+    function rawQueryValue(key) {
+        var parts = window.location.search.replace(/^\?/, "").split("&");
+        for (var i = 0; i < parts.length; ++i) {
+            var eq = parts[i].indexOf("=");
+            if (eq > 0 && parts[i].substring(0, eq) === key)
+                return parts[i].substring(eq + 1);
+        }
+        return null;
+    }
+
+    // Links between local pages pass this run's folder on, as the wizard does for the pages it opens.
+    function passFolderOn() {
+        var folder = rawQueryValue("p");
+        if (folder === null)
+            return;
+        var links = document.querySelectorAll("a[href]");
+        for (var i = 0; i < links.length; ++i) {
+            var href = links[i].getAttribute("href");
+            if (/^KT[A-Za-z_]+\.html$/.test(href))
+                links[i].setAttribute("href", href + "?p=" + folder);
+        }
+    }
+
     function queryValue(key) {
         var query = window.location.search.replace(/^\?/, "");
         var parts = query.split("&");
@@ -131,6 +154,7 @@ var KT = (function () {
 
     // Common work at the end of every page body, before the page counts as loaded.
     function init() {
+        passFolderOn();
         fillVars(document);
         setField("prodlang", xmsgProductLanguage);
         var online = document.querySelectorAll("[data-kt-online]");
@@ -141,6 +165,7 @@ var KT = (function () {
 
     return {
         queryValue: queryValue,
+        passFolderOn: passFolderOn,
         include: include,
         value: value,
         has: has,

@@ -1,0 +1,196 @@
+#include "BrowserTestSupport.h"
+
+#include "platform/CPdfPrintJob.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPrintDialog>
+#include <QPrinter>
+
+// lp is replaced by a stand-in first on PATH that records its arguments and the file it was
+// given, and exits with the status the test asks for.
+class tst_CPdfPrintJob : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printArguments_data();
+    void printArguments();
+    void pageGoesToThePrintSystem_data();
+    void pageGoesToThePrintSystem();
+    void printToFile();
+    void printDialogOneJobAtATime();
+    void failedJobShowsPrintFailed();
+
+private:
+    QStringList recorded() const;
+    bool printPage(const CPdfPrintJob::Settings& settings);
+
+    QTemporaryDir m_bin;
+    std::unique_ptr<FixtureCopy> m_files;
+    std::unique_ptr<CWebEngineBrowserWidget> m_browser;
+};
+
+void tst_CPdfPrintJob::initTestCase()
+{
+    QFile script(m_bin.path() + QStringLiteral("/lp"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$KT_LP_RECORD\"\n"
+                 "for a in \"$@\"; do last=\"$a\"; done\nhead -c 5 \"$last\" > \"$KT_LP_RECORD.head\"\n"
+                 "exit \"${KT_LP_EXIT:-0}\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", m_bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+    qputenv("KT_LP_RECORD", (m_bin.path() + QStringLiteral("/args.txt")).toLocal8Bit());
+    m_files = std::make_unique<FixtureCopy>();
+    m_browser = std::make_unique<CWebEngineBrowserWidget>();
+    m_browser->resize(800, 600);
+    m_browser->show();
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+}
+
+QStringList tst_CPdfPrintJob::recorded() const
+{
+    QFile f(m_bin.path() + QStringLiteral("/args.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList args = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    args.removeLast();
+    return args;
+}
+
+void tst_CPdfPrintJob::printArguments_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("duplex");
+    QTest::addColumn<QStringList>("args");
+
+    QTest::newRow("default printer, one copy") << "" << 1 << "" << false << QStringList{"/tmp/p.pdf"};
+    QTest::newRow("chosen printer and copies") << "office" << 3 << "" << false
+                                              << QStringList{"-d", "office", "-n", "3", "/tmp/p.pdf"};
+    QTest::newRow("title that looks like an option") << "" << 1 << "-o evil" << false
+                                                     << QStringList{"-t", "-o evil", "/tmp/p.pdf"};
+    QTest::newRow("two-sided") << "" << 1 << "" << true
+                               << QStringList{"-o", "sides=two-sided-long-edge", "/tmp/p.pdf"};
+}
+
+void tst_CPdfPrintJob::printArguments()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, copies);
+    QFETCH(QString, title);
+    QFETCH(bool, duplex);
+    QFETCH(QStringList, args);
+    CPdfPrintJob::Settings s;
+    s.printerName = printer;
+    s.copies = copies;
+    s.title = title;
+    s.duplexLongSide = duplex;
+    QCOMPARE(CPdfPrintJob::printArguments(s, QStringLiteral("/tmp/p.pdf")), args);
+}
+
+bool tst_CPdfPrintJob::printPage(const CPdfPrintJob::Settings& settings)
+{
+    CPdfPrintJob job;
+    QSignalSpy finished(&job, &CPdfPrintJob::finished);
+    job.start(m_browser->page(), settings);
+    if (!finished.wait(20000))
+        return false;
+    return finished.constFirst().constFirst().toBool();
+}
+
+void tst_CPdfPrintJob::pageGoesToThePrintSystem_data()
+{
+    QTest::addColumn<QByteArray>("exit");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("accepted") << QByteArray("0") << true;
+    QTest::newRow("refused by the print system") << QByteArray("1") << false;
+}
+
+void tst_CPdfPrintJob::pageGoesToThePrintSystem()
+{
+    QFETCH(QByteArray, exit);
+    QFETCH(bool, ok);
+    qputenv("KT_LP_EXIT", exit);
+    CPdfPrintJob::Settings s;
+    s.printerName = QStringLiteral("office");
+    s.copies = 2;
+    s.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+    QCOMPARE(printPage(s), ok);
+    const QStringList args = recorded();
+    QCOMPARE(args.mid(0, 4), (QStringList{"-d", "office", "-n", "2"}));
+    QFile head(m_bin.path() + QStringLiteral("/args.txt.head"));
+    QVERIFY(head.open(QIODevice::ReadOnly));
+    QCOMPARE(head.readAll(), QByteArray("%PDF-"));
+    QTRY_VERIFY(!QFile::exists(args.constLast()));
+}
+
+void tst_CPdfPrintJob::printToFile()
+{
+    CPdfPrintJob::Settings s;
+    s.outputFile = m_files->path(QStringLiteral("out.pdf"));
+    s.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    QFile::remove(m_bin.path() + QStringLiteral("/args.txt"));
+    QVERIFY(printPage(s));
+    QFile out(s.outputFile);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QVERIFY(out.read(5) == "%PDF-");
+    QVERIFY(recorded().isEmpty());
+}
+
+void tst_CPdfPrintJob::printDialogOneJobAtATime()
+{
+    int dialogs = 0;
+    bool secondReturned = false;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++dialogs;
+        secondReturned = m_browser->printHTMLPage();
+        dialog->reject();
+    });
+    timer.start();
+    QVERIFY(m_browser->printHTMLPage());
+    timer.stop();
+    QCOMPARE(dialogs, 1);
+    QVERIFY(secondReturned);
+    QVERIFY(!m_browser->isPrinting());
+}
+
+void tst_CPdfPrintJob::failedJobShowsPrintFailed()
+{
+    qputenv("KT_LP_EXIT", "1");
+    QString title;
+    QString text;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            dialog->printer()->setPrinterName(QString());
+            dialog->printer()->setOutputFileName(QString());
+            dialog->done(QDialog::Accepted);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    timer.start();
+    QSignalSpy finished(m_browser.get(), &CWebEngineBrowserWidget::printFinished);
+    QVERIFY(m_browser->printHTMLPage());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.constFirst().constFirst().toBool(), false);
+    QCOMPARE(title, QStringLiteral("Print Failed"));
+    QCOMPARE(text, QStringLiteral("An error occured when trying to print the document"));
+    QTRY_VERIFY(!m_browser->isPrinting());
+}
+
+KT_BROWSER_TEST_MAIN(tst_CPdfPrintJob)
+#include "tst_CPdfPrintJob.moc"
