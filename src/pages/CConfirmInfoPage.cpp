@@ -58,6 +58,8 @@ void CConfirmInfoPage::processBeforeNavigate(QString url, bool& cancel)
         setNextPage(new CContactNorvexPage());
     }
 
-    if (!sendLink && data->m_nEmailStatus == EmailHandedOver)
+    // Only leaving the page clears a hand-over: the reload that shows the new status comes
+    // through here too and must keep it.
+    if (!sendLink && !CHandlerSupport::IsPage(target, ConfirmInfoPage) && data->m_nEmailStatus == EmailHandedOver)
         data->m_nEmailStatus = EmailNone;
 }

@@ -9,10 +9,10 @@
 #include "pages/CContactNorvexPage.h"
 #include "pages/CCountryPage.h"
 #include "pages/CEndingPage.h"
+#include "pages/CHandlerSupport.h"
 #include "pages/CKTProcessingErrorPage.h"
 #include "pages/CKTRegConfirmedPage.h"
 #include "pages/CKTTimeoutPage.h"
-#include "pages/ResultPageLinks.h"
 #include "platform/IContentController.h"
 #include "wizard/CPortalWnd.h"
 #include "wizard/Pages.h"
@@ -44,6 +44,11 @@ const QString kProdRegFormName = QStringLiteral("prodRegForm");
 const QString kRegInfoLink = QStringLiteral("ktreginfo");
 const QString kContactLink = QStringLiteral("ktcontactnorvex");
 
+bool carriesCustomerInfo(IContentController* content)
+{
+    return content->getTextValue(oploFormName, ServerCustomerInfo, 0).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
 // A link the dialog intercepts: the local file's URL, correctly encoded, under the "fakefile" scheme.
 QString fakeFileURL(const QString& path, const QString& encodedQuery = QString())
 {
@@ -73,7 +78,7 @@ bool CDynamicPage::parseErrorNumber(const QString& text, int* number)
 
 bool CDynamicPage::isServerPage(const QString& url) const
 {
-    return url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0 || ResultPageLinks::isWebAddress(url);
+    return url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0 || CHandlerSupport::IsWebAddress(url);
 }
 
 void CDynamicPage::processDocComplete(QString url)
@@ -83,10 +88,7 @@ void CDynamicPage::processDocComplete(QString url)
     if (!dialog)
         return;
     if (!isServerPage(url)) {
-        QString title;
-        if (m_pContent)
-            m_pContent->getPageTitle(title);
-        dialog->setTitleBar(title);
+        CHandlerSupport::SetTitleFromPage(*this);
         return;
     }
 
@@ -189,14 +191,14 @@ int CDynamicPage::processCatchDoc(IContentController* content)
                     s.target = value;
             }
         }
-        if (content->getTextValue(oploFormName, ServerCustomerInfo, 0).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+        if (carriesCustomerInfo(content))
             getCustomerInfo(content);
         result = kNoResult;
     } else {
         data->SetProcessStage(content->getTextValue(oploFormName, PageTypeField, 0));
         data->m_szSessionID = content->getTextValue(oploFormName, SessionIDField, 0);
         if (data->m_nProcessStage == StageRegSucceed) {
-            if (content->getTextValue(oploFormName, ServerCustomerInfo, 0).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            if (carriesCustomerInfo(content))
                 getCustomerInfo(content);
             const QString infoPage = QDir(data->m_szRegDataPath).filePath(utilities->GetRegInfoHTML());
             content->setAnchorContent(kProdRegFormName, kRegInfoLink, infoPage.toHtmlEscaped());
@@ -263,7 +265,7 @@ void CDynamicPage::processBeforeNavigate(QString url, bool& cancel)
     Utilities* utilities = dialog->getUtilities();
     CInternalData* data = dialog->getInternalData();
     const QString target = Pages::GetTargetPage(url);
-    auto is = [&target](const QString& page) { return target.compare(page, Qt::CaseInsensitive) == 0; };
+    auto is = [&target](const QString& page) { return CHandlerSupport::IsPage(target, page); };
 
     if (is(BackPage)) {
         cancel = true;
@@ -286,7 +288,7 @@ void CDynamicPage::processBeforeNavigate(QString url, bool& cancel)
         setNextPage(new CCountryPage);
     } else if (is(ContactNorvexPage)) {
         setNextPage(new CContactNorvexPage);
-    } else if (ResultPageLinks::isWebAddress(url) || m_szLastURL.compare(dialog->serverURL(), Qt::CaseInsensitive) == 0) {
+    } else if (CHandlerSupport::IsWebAddress(url) || m_szLastURL.compare(dialog->serverURL(), Qt::CaseInsensitive) == 0) {
         if (!utilities->hasInternetConnection()) {
             dialog->StopTimeoutMonitor();
             setNextPage(new CConnectPage);

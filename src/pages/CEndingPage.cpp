@@ -3,7 +3,7 @@
 #include "data/Utilities.h"
 #include "pages/CEndingTimer.h"
 #include "pages/CExplorerHandler.h"
-#include "pages/ResultPageLinks.h"
+#include "pages/CHandlerSupport.h"
 #include "wizard/CPortalWnd.h"
 
 CEndingPage::~CEndingPage()
@@ -22,7 +22,7 @@ void CEndingPage::processBeforeNavigate(QString url, bool&)
 
 void CEndingPage::processDocComplete(QString)
 {
-    ResultPageLinks::showTitle(this);
+    CHandlerSupport::SetTitleFromPage(*this);
     Utilities* utilities = m_pPortalWnd->getUtilities();
     utilities->CreateRegInfoHTML();
     utilities->CreateRegEmailXML();

@@ -3,6 +3,7 @@
 #include "data/CInternalData.h"
 #include "data/KTConstants.h"
 #include "data/Utilities.h"
+#include "pages/CRegistrationCentre.h"
 #include "platform/IContentController.h"
 #include "wizard/CPortalWnd.h"
 
@@ -14,8 +15,10 @@ void CExplorerHandler::processEnding(CPortalWnd* dialog, IContentController* pag
     // A field the page does not have leaves the stored value alone; only fields that are there,
     // empty or not, replace what an earlier page stored.
     auto copy = [page](const QString& field, QString& target) {
-        if (page->findElementbyName(field))
-            target = page->getTextValue(FormName, field, 0);
+        if (!page->findElementbyName(field))
+            return false;
+        target = page->getTextValue(FormName, field, 0);
+        return true;
     };
     copy(CountryLongField, data->countrylong);
     copy(formWebDataField, data->formWebData);
@@ -24,12 +27,11 @@ void CExplorerHandler::processEnding(CPortalWnd* dialog, IContentController* pag
     copy(formMailDataField, data->formMailData);
     copy(formMailDRegisterField, data->formMailDataRegister);
     copy(formCallDataField, data->formCallData);
-    copy(formStPrRegDataField, data->formStPrRegData);
-    const int colon = data->formStPrRegData.lastIndexOf(QLatin1Char(':'));
-    if (colon >= 0)
-        data->formStPrRegData.truncate(colon);
+    // Only a label read now is cut; the stored one was cut when it was read.
+    if (copy(formStPrRegDataField, data->formStPrRegData))
+        data->formStPrRegData = CRegistrationCentre::StateLabel(data->formStPrRegData);
     if (page->findElementbyName(formHasZipPostalField))
-        data->m_bHasZipPostal = page->getTextValue(FormName, formHasZipPostalField, 0)
-                                    .compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        data->m_bHasZipPostal =
+            CRegistrationCentre::HasZipPostal(page->getTextValue(FormName, formHasZipPostalField, 0));
     dialog->getUtilities()->CreateRegInfoHTML();
 }

@@ -3,18 +3,21 @@
 #include "data/KTConstants.h"
 #include "pages/CCountryPage.h"
 #include "pages/CDynamicPage.h"
-#include "pages/ResultPageLinks.h"
+#include "pages/CHandlerSupport.h"
+#include "wizard/Pages.h"
 
 void CKTProcessingErrorPage::processDocComplete(QString)
 {
-    ResultPageLinks::showTitle(this);
+    CHandlerSupport::SetTitleFromPage(*this);
 }
 
 void CKTProcessingErrorPage::processBeforeNavigate(QString url, bool& cancel)
 {
     cancel = false;
-    if (ResultPageLinks::isWebAddress(url))
+    if (CHandlerSupport::IsWebAddress(url)) {
         setNextPage(new CDynamicPage);
-    else if (ResultPageLinks::targetIs(url, CountryPage))
+        return;
+    }
+    if (CHandlerSupport::IsPage(Pages::GetTargetPage(url), CountryPage))
         setNextPage(new CCountryPage);
 }

@@ -2,13 +2,12 @@
 
 #include "data/Utilities.h"
 #include "pages/CDynamicPage.h"
-#include "pages/ResultPageLinks.h"
-#include "platform/IContentController.h"
+#include "pages/CHandlerSupport.h"
 #include "wizard/CPortalWnd.h"
 
 void CKTRegConfirmedPage::processDocComplete(QString)
 {
-    ResultPageLinks::showTitle(this);
+    CHandlerSupport::SetTitleFromPage(*this);
     Utilities* utilities = m_pPortalWnd->getUtilities();
     utilities->CreateRegInfoHTML();
     utilities->CreateRegEmailXML();
@@ -16,6 +15,6 @@ void CKTRegConfirmedPage::processDocComplete(QString)
 
 void CKTRegConfirmedPage::processBeforeNavigate(QString url, bool&)
 {
-    if (ResultPageLinks::isWebAddress(url))
+    if (CHandlerSupport::IsWebAddress(url))
         setNextPage(new CDynamicPage);
 }

@@ -4,21 +4,25 @@
 #include "pages/CBeginRegPage.h"
 #include "pages/CCountryPage.h"
 #include "pages/CDynamicPage.h"
-#include "pages/ResultPageLinks.h"
+#include "pages/CHandlerSupport.h"
+#include "wizard/Pages.h"
 
 void CKTTimeoutPage::processDocComplete(QString)
 {
-    ResultPageLinks::showTitle(this);
+    CHandlerSupport::SetTitleFromPage(*this);
 }
 
 void CKTTimeoutPage::processBeforeNavigate(QString url, bool& cancel)
 {
     cancel = false;
     // The retry goes straight to the server; a failed load is the dialog's to handle.
-    if (ResultPageLinks::isWebAddress(url))
+    if (CHandlerSupport::IsWebAddress(url)) {
         setNextPage(new CDynamicPage);
-    else if (ResultPageLinks::targetIs(url, CountryPage))
+        return;
+    }
+    const QString target = Pages::GetTargetPage(url);
+    if (CHandlerSupport::IsPage(target, CountryPage))
         setNextPage(new CCountryPage);
-    else if (ResultPageLinks::targetIs(url, BeginRegPage))
+    else if (CHandlerSupport::IsPage(target, BeginRegPage))
         setNextPage(new CBeginRegPage);
 }

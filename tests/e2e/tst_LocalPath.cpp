@@ -401,8 +401,6 @@ void tst_LocalPath::sendMailHandsOverDocument()
         QVERIFY(d.followLink(QStringLiteral("KTQuit.html")));
         QVERIFY(d.waitForClosed());
     });
-    QVERIFY(d.ranCleanly());
-    QCOMPARE(rc, 0);
     const auto calls = c.fixture().toolCalls(QStringLiteral("xdg-email"));
     QCOMPARE(calls.size(), 1);
     QStringList args;
@@ -416,6 +414,8 @@ void tst_LocalPath::sendMailHandsOverDocument()
     QCOMPARE(args.at(attach + 1), emailXml);
     QVERIFY(calls.at(0).value(QStringLiteral("files")).toObject().contains(emailXml));
     QCOMPARE(args.constLast(), QStringLiteral("register-us@norvex.example"));
+    QVERIFY(d.ranCleanly());
+    QCOMPARE(rc, 0);
 }
 
 void tst_LocalPath::failingMailProgramSetsStatus()

@@ -5,6 +5,7 @@
 #include "data/KTConstants.h"
 #include "data/Utilities.h"
 #include "pages/CBeginVoluntaryPage.h"
+#include "pages/CConnectPage.h"
 #include "pages/CCountryPage.h"
 #include "pages/CDynamicPage.h"
 #include "pages/CEndingPage.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,14 @@ public:
         handler->processDocComplete(url);
     }
 
+    void setOnline(bool online)
+    {
+        utilities->m_nProxyType = 0;
+        utilities->m_nInternetConnection = online ? 1 : 0;
+        utilities->m_bLastProbeFailed = 0;
+        utilities->m_hostAddresses = QNetworkInterface::allAddresses();
+    }
+
     QString lastPage() const
     {
         if (browser->navigated.isEmpty())
@@ -104,8 +115,13 @@ private slots:
     void localTargets_data();
     void localTargets();
     void backLink();
+    void serverBoundNavigation_data();
+    void serverBoundNavigation();
     void endingTimer();
+    void endPageLoad();
     void processEndingKeepsMissingFields();
+    void processEndingStateLabelAndPostalFlag_data();
+    void processEndingStateLabelAndPostalFlag();
 };
 
 void tst_CDynamicPage::answerPage_data()
@@ -417,6 +433,71 @@ void tst_CDynamicPage::backLink()
     QCOMPARE(finished.first().first().toInt(), 4);
 }
 
+void tst_CDynamicPage::serverBoundNavigation_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<bool>("shownIsServer");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("expectedPage");
+    QTest::addColumn<bool>("expectedCancel");
+    QTest::addColumn<int>("expectedResult");
+    QTest::addColumn<int>("expectedStage");
+    QTest::addColumn<bool>("connectHandler");
+
+    const QString web = QStringLiteral("HTTPS://reg.example/next");
+    const QString local = QStringLiteral("file:///res/Webdepot/") + ConfirmInfoPage + QStringLiteral("?p=x");
+    QTest::newRow("offline goes to the connect page") << false << 2 << false << web << ConnectPage << false << -1 << 2 << true;
+    QTest::newRow("offline even at stage close") << false << 4 << false << web << ConnectPage << false << -1 << 4 << true;
+    QTest::newRow("online after timeout posts again") << true << 6 << false << web << BeginVoluntaryPage << false << -1 << 0 << false;
+    QTest::newRow("online at close") << true << 4 << false << web << QString() << true << 1 << 4 << false;
+    QTest::newRow("online at finish") << true << 11 << false << web << QString() << true << 1 << 11 << false;
+    QTest::newRow("online, passive goes on") << true << 2 << false << web << QString() << false << -1 << 2 << false;
+    QTest::newRow("local page shown from the server URL") << true << 4 << true << local << QString() << true << 1 << 4 << false;
+    QTest::newRow("local page shown from the server URL, offline") << false << 2 << true << local << ConnectPage << false << -1 << 2 << true;
+    QTest::newRow("local page from a local page") << false << 4 << false << local << QString() << false << -1 << 4 << false;
+}
+
+void tst_CDynamicPage::serverBoundNavigation()
+{
+    QFETCH(bool, online);
+    QFETCH(int, stage);
+    QFETCH(bool, shownIsServer);
+    QFETCH(QString, url);
+    QFETCH(QString, expectedPage);
+    QFETCH(bool, expectedCancel);
+    QFETCH(int, expectedResult);
+    QFETCH(int, expectedStage);
+    QFETCH(bool, connectHandler);
+
+    WizardFixture w(-1);
+    w.setOnline(online);
+    auto* handler = new CDynamicPage;
+    w.dialog->setCurrentPage(handler);
+    auto* content = new FakeContent;
+    content->elements << oploFormName;
+    content->fields = {{DynamicField, szTRUE}, {PageTypeField, szPassive}};
+    w.load(handler, shownIsServer ? w.dialog->serverURL() : QStringLiteral("file:///res/Webdepot/") + ConnectTransferPage,
+           content);
+    w.browser->navigated.clear();
+    w.data->m_nProcessStage = stage;
+    w.data->m_nEmailStatus = 2;
+    w.dialog->StartTimeoutMonitor();
+
+    QSignalSpy finished(w.dialog.get(), &QDialog::finished);
+    bool cancel = false;
+    handler->processBeforeNavigate(url, cancel);
+    QCOMPARE(cancel, expectedCancel);
+    QCOMPARE(w.lastPage(), expectedPage);
+    QCOMPARE(finished.isEmpty() ? -1 : finished.first().first().toInt(), expectedResult);
+    QCOMPARE(w.data->m_nProcessStage, expectedStage);
+    QCOMPARE(dynamic_cast<CConnectPage*>(handler->getNextPage()) != nullptr, connectHandler);
+    if (connectHandler)
+        QVERIFY(!w.dialog->HasTimeout());
+    if (stage == 6 && online)
+        QCOMPARE(w.data->m_nEmailStatus, 0);
+}
+
 void tst_CDynamicPage::endingTimer()
 {
     WizardFixture w(6);
@@ -438,6 +519,27 @@ void tst_CDynamicPage::endingTimer()
     QVERIFY(!handler->redirectTimer()->isActive());
 }
 
+void tst_CDynamicPage::endPageLoad()
+{
+    WizardFixture w(6);
+    auto* handler = new CEndingPage;
+    w.dialog->setCurrentPage(handler);
+    const QString info = w.data->m_szRegDataPath + w.utilities->GetRegInfoHTML();
+    const QString mail = w.data->m_szRegDataPath + w.utilities->GetRegEmailXML();
+    for (int load = 0; load < 2; ++load) {
+        QFile::remove(info);
+        QFile::remove(mail);
+        auto* content = new FakeContent;
+        content->title = QStringLiteral("Done");
+        content->fields[CountryLongField] = QStringLiteral("Canada");
+        w.load(handler, QStringLiteral("file:///res/Webdepot/") + EndingPage, content);
+        QVERIFY(QFileInfo::exists(info));
+        QVERIFY(QFileInfo::exists(mail));
+    }
+    QVERIFY(w.dialog->windowTitle().endsWith(QStringLiteral(" - Done")));
+    QCOMPARE(w.data->countrylong, QStringLiteral("Canada"));
+}
+
 void tst_CDynamicPage::processEndingKeepsMissingFields()
 {
     WizardFixture w(-1);
@@ -456,6 +558,46 @@ void tst_CDynamicPage::processEndingKeepsMissingFields()
     QCOMPARE(w.data->formStPrRegData, QStringLiteral("State: extra"));
     QCOMPARE(w.data->formCallData, QString());
     QCOMPARE(w.data->m_bHasZipPostal, false);
+}
+
+void tst_CDynamicPage::processEndingStateLabelAndPostalFlag_data()
+{
+    QTest::addColumn<QString>("label");     // null: the page has no such field
+    QTest::addColumn<QString>("postal");    // null: the page has no such field
+    QTest::addColumn<QString>("expectedLabel");
+    QTest::addColumn<bool>("expectedPostal");
+
+    const QString absent;
+    const QString stored = QStringLiteral("Region: State");
+    QTest::newRow("no label field keeps the stored label whole") << absent << absent << stored << false;
+    QTest::newRow("label cut at its last colon") << "State: extra:" << absent << "State: extra" << false;
+    QTest::newRow("label without colon") << "Prefecture" << absent << "Prefecture" << false;
+    QTest::newRow("empty label field") << "" << absent << "" << false;
+    QTest::newRow("postal field FALSE in capitals") << absent << "FALSE" << stored << false;
+    QTest::newRow("postal field no") << absent << "no" << stored << true;
+    QTest::newRow("postal field empty") << absent << "" << stored << true;
+}
+
+void tst_CDynamicPage::processEndingStateLabelAndPostalFlag()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, postal);
+    QFETCH(QString, expectedLabel);
+    QFETCH(bool, expectedPostal);
+
+    WizardFixture w(6);
+    w.data->formStPrRegData = QStringLiteral("Region: State");
+    w.data->m_bHasZipPostal = false;
+    FakeContent page;
+    if (!label.isNull())
+        page.fields[formStPrRegDataField] = label;
+    if (!postal.isNull())
+        page.fields[formHasZipPostalField] = postal;
+    for (int load = 0; load < 2; ++load) {
+        CExplorerHandler::processEnding(w.dialog.get(), &page);
+        QCOMPARE(w.data->formStPrRegData, expectedLabel);
+        QCOMPARE(w.data->m_bHasZipPostal, expectedPostal);
+    }
 }
 
 QTEST_MAIN(tst_CDynamicPage)

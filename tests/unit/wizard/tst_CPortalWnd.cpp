@@ -10,6 +10,7 @@
 #include "pages/CContactNorvexPage.h"
 #include "pages/CKTProcessingErrorPage.h"
 #include "pages/CKTTimeoutPage.h"
+#include "wizard/CBERErrorLog.h"
 #include "wizard/CPageHandler.h"
 #include "wizard/CPortalWnd.h"
 #include "wizard/CPseudoPage.h"
@@ -17,7 +18,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -65,6 +68,43 @@ QString localPage(const QString& page)
     return QStringLiteral("file:///res/Webdepot/") + page + QStringLiteral("?p=/tmp/KTx/");
 }
 
+// ServerURL, ErrorCode and ErrorMessage of the last record of the error-report log.
+QStringList lastErrorRecord()
+{
+    QFile file(CBERErrorLog::LogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString log = QString::fromUtf8(file.readAll());
+    const QString record = log.mid(log.lastIndexOf(QStringLiteral("<ber:BERReport>")));
+    QStringList fields;
+    for (const char* tag : {"ServerURL", "ErrorCode", "ErrorMessage"}) {
+        const QRegularExpression element(QStringLiteral("<ber:%1>(.*)</ber:%1>").arg(QLatin1String(tag)));
+        fields << element.match(record).captured(1);
+    }
+    return fields;
+}
+
+// Cancels whatever it is asked and, while its own call runs, lets the connect time-out fire.
+class TimeoutInsideCall : public CPageHandler
+{
+public:
+    explicit TimeoutInsideCall(int* destroyed) : m_destroyed(destroyed) {}
+    ~TimeoutInsideCall() override { ++*m_destroyed; }
+    void processDocComplete(QString) override { fire(); }
+    void processBeforeNavigate(QString, bool& cancel) override
+    {
+        cancel = true;
+        fire();
+    }
+    void fire()
+    {
+        m_pPortalWnd->DoConnectTimeout();
+        m_stillCurrent = m_pPortalWnd->getCurrentPage() == this && *m_destroyed == 0;
+    }
+    int* m_destroyed;
+    bool m_stillCurrent = false;
+};
+
 }
 
 class tst_CPortalWnd : public QObject
@@ -106,6 +146,10 @@ private slots:
     void documentCompleteGivesFreshContent();
     void documentCompleteOfShdoclcGoesToConnectPage();
     void navigateErrorOnConnectPageReloadsIt();
+    void navigateErrorRecordAndDebugDump_data();
+    void navigateErrorRecordAndDebugDump();
+    void timeoutDuringHandlerCallWaitsForIt_data();
+    void timeoutDuringHandlerCallWaitsForIt();
     void navigateErrorOnlineAndOffline_data();
     void navigateErrorOnlineAndOffline();
     void connectTimeout_data();
@@ -628,16 +672,19 @@ void tst_CPortalWnd::connectTimeout_data()
 {
     QTest::addColumn<QString>("currentURL");
     QTest::addColumn<QString>("connectFailPage");
-    QTest::newRow("local page") << localPage(UserInfoPage) << "KTUserInfo.html";
-    QTest::newRow("server page") << "https://reg.localhost/answer" << "https://reg.localhost/answer";
-    QTest::newRow("connect page keeps the old value") << localPage(ConnectPage) << "previous";
-    QTest::newRow("nothing loaded yet") << QString() << QString();
+    QTest::addColumn<QString>("recordURL");
+    QTest::newRow("local page") << localPage(UserInfoPage) << "KTUserInfo.html" << localPage(UserInfoPage);
+    QTest::newRow("server page") << "https://reg.localhost/answer" << "https://reg.localhost/answer"
+                                 << "https://reg.localhost/answer";
+    QTest::newRow("connect page keeps the old value") << localPage(ConnectPage) << "previous" << localPage(ConnectPage);
+    QTest::newRow("nothing loaded yet: the start page is recorded") << QString() << QString() << "KTRegVol.html";
 }
 
 void tst_CPortalWnd::connectTimeout()
 {
     QFETCH(QString, currentURL);
     QFETCH(QString, connectFailPage);
+    QFETCH(QString, recordURL);
     makePages({KTTimeout});
     CInternalData* d = m_dialog->getInternalData();
     d->m_szConnectFailPage = QStringLiteral("previous");
@@ -654,6 +701,67 @@ void tst_CPortalWnd::connectTimeout()
     QCOMPARE(d->m_szConnectFailPage, connectFailPage);
     QCOMPARE(m_browser->m_navigated.size(), 1);
     QVERIFY(m_browser->m_navigated.first().contains(QStringLiteral("/Webdepot/KTTimeout.html?p=")));
+    QCOMPARE(lastErrorRecord(), QStringList({recordURL, QStringLiteral("Timeout"), QString()}));
+}
+
+void tst_CPortalWnd::navigateErrorRecordAndDebugDump_data()
+{
+    QTest::addColumn<bool>("debugOplo");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no dump without the debug switch") << false << -105;
+    QTest::newRow("dump with the debug switch") << true << -105;
+    QTest::newRow("positive status") << true << 404;
+}
+
+void tst_CPortalWnd::navigateErrorRecordAndDebugDump()
+{
+    QFETCH(bool, debugOplo);
+    QFETCH(int, status);
+    // On the connect page the network is not probed.
+    makePages({ConnectPage});
+    CInternalData* d = m_dialog->getInternalData();
+    d->m_bDebugOplo = debugOplo;
+    installHandler();
+    m_dialog->OnDocumentComplete(localPage(ConnectPage));
+    const QString failing = QStringLiteral("https://reg.localhost/prodreg/kantrel/beginKantrel.action");
+    bool cancel = false;
+    m_browser->raiseNavigateError(failing, status, cancel);
+
+    QCOMPARE(lastErrorRecord(), QStringList({failing, QString::number(status), QStringLiteral("Navigation Error")}));
+    QFile dump(d->m_szRegDataPath + KTDebugOploPage);
+    QCOMPARE(dump.exists(), debugOplo);
+    if (debugOplo) {
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        QString text = QStringDecoder(QStringDecoder::Utf16LE)(dump.readAll());
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        QCOMPARE(text, QStringLiteral("Error %1 in CPortalWnd::OnBrowserNavigateError() from\n").arg(status) + failing);
+    }
+}
+
+void tst_CPortalWnd::timeoutDuringHandlerCallWaitsForIt_data()
+{
+    QTest::addColumn<bool>("duringLoad");
+    QTest::newRow("during processDocComplete") << true;
+    QTest::newRow("during processBeforeNavigate") << false;
+}
+
+void tst_CPortalWnd::timeoutDuringHandlerCallWaitsForIt()
+{
+    QFETCH(bool, duringLoad);
+    makePages({KTTimeout});
+    auto* handler = new TimeoutInsideCall(&m_destroyed);
+    handler->setPortalWnd(m_dialog.get());
+    m_dialog->setCurrentPage(handler);
+    if (duringLoad)
+        m_dialog->OnDocumentComplete(localPage(UserInfoPage));
+    else
+        m_browser->beforeNavigate(localPage(UserInfoPage));
+    QVERIFY(handler->m_stillCurrent);
+    QCOMPARE(m_destroyed, 0);
+    // The deferred time-out runs once the call has returned.
+    QTRY_COMPARE(m_destroyed, 1);
+    QVERIFY(dynamic_cast<CKTTimeoutPage*>(m_dialog->getCurrentPage()));
 }
 
 void tst_CPortalWnd::inheritPage()

@@ -1,6 +1,15 @@
 #include "data/KTConstants.h"
 #include "data/Utilities.h"
 #include "pages/CBeginRegPage.h"
+#include "pages/CBeginVoluntaryPage.h"
+#include "pages/CConfirmInfoPage.h"
+#include "pages/CConnectPage.h"
+#include "pages/CContactNorvexPage.h"
+#include "pages/CCountryPage.h"
+#include "pages/CEndingPage.h"
+#include "pages/CKTProcessingErrorPage.h"
+#include "pages/CKTRegConfirmedPage.h"
+#include "pages/CKTTimeoutPage.h"
 #include "pages/CUserInfoPage.h"
 #include "wizard/CPageHandler.h"
 #include "wizard/CPseudoPage.h"
@@ -9,6 +18,7 @@
 
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 class tst_Pages : public QObject
@@ -24,6 +34,8 @@ private slots:
     void isVirtualPage_data();
     void isVirtualPage();
     void displayOnlyHandler();
+    void displayOnlyHandlerTable_data();
+    void displayOnlyHandlerTable();
     void pseudoPageCancelsEverything_data();
     void pseudoPageCancelsEverything();
 };
@@ -74,6 +86,24 @@ void tst_Pages::findHTMLPage_data()
     QTest::newRow("cancel without asking") << "file:///r/ktcancelwithoutasking.html" << "KTcancelWithoutAsking.html";
     QTest::newRow("timeout") << "file:///r/KTTimeout.html" << "KTTimeout.html";
     QTest::newRow("unknown page") << "file:///r/KTFailure.html" << "file:///r/KTFailure.html";
+
+    // Every row of the known-page table, found in small letters and returned in its own spelling.
+    const char* const known[] = {
+        "KTBeginReg.html", "KTRegVol.html", "KTCountryPage.html", "KTUserInfo.html", "KTConfirm.html",
+        "KTRegConfirmed.html", "KTAuthConfirmed.html", "KTSavedReg.html", "KTConnect.html",
+        "KTPlaceHolder.html", "KTQuit.html", "KTPrint.html", "KTRunNow.html", "KTcancel.html",
+        "KTcancelWithoutAsking.html", "KTBack.html", "KTSendEmail.html", "KTPrintRequestForm.html",
+        "KTProcessingError.html", "KTTimeout.html",
+    };
+    for (const char* name : known) {
+        const QString page = QString::fromLatin1(name);
+        QTest::addRow("row %s", name) << QStringLiteral("file:///r/Webdepot/") + page.toLower() + QStringLiteral("?p=x")
+                                      << page;
+    }
+    // Earlier rows win over later ones contained in the same address.
+    QTest::newRow("confirm before reg-confirmed") << "file:///r/KTRegConfirmed.html?b=KTConfirm.html"
+                                                  << "KTConfirm.html";
+    QTest::newRow("placeholder before print") << "file:///r/KTPrint.html?x=KTPlaceHolder.html" << "KTPlaceHolder.html";
 }
 
 void tst_Pages::findHTMLPage()
@@ -123,6 +153,52 @@ void tst_Pages::displayOnlyHandler()
         std::unique_ptr<CPageHandler> handler(GetPageHandlerForDisplayOnlyPage(other));
         QVERIFY2(dynamic_cast<CBeginRegPage*>(handler.get()), qPrintable(other));
     }
+}
+
+void tst_Pages::displayOnlyHandlerTable_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("user info") << "KTUserInfo.html" << "CUserInfoPage";
+    QTest::newRow("timeout") << "KTTimeout.html" << "CKTTimeoutPage";
+    QTest::newRow("voluntary start") << "KTRegVol.html" << "CBeginVoluntaryPage";
+    QTest::newRow("registration confirmed") << "KTRegConfirmed.html" << "CKTRegConfirmedPage";
+    QTest::newRow("processing error") << "KTProcessingError.html" << "CKTProcessingErrorPage";
+    QTest::newRow("country") << "KTCountryPage.html" << "CCountryPage";
+    QTest::newRow("connect") << "KTConnect.html" << "CConnectPage";
+    QTest::newRow("contact") << "KTContactNorvex.html" << "CContactNorvexPage";
+    QTest::newRow("confirm") << "KTConfirm.html" << "CConfirmInfoPage";
+    QTest::newRow("end page") << "KTAuthConfirmed.html" << "CEndingPage";
+    QTest::newRow("registration start") << "KTBeginReg.html" << "CBeginRegPage";
+    QTest::newRow("connect in small letters") << "ktconnect.html" << "CBeginRegPage";
+    QTest::newRow("with a query") << "KTConfirm.html?p=x" << "CBeginRegPage";
+    QTest::newRow("empty") << "" << "CBeginRegPage";
+}
+
+void tst_Pages::displayOnlyHandlerTable()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, handler);
+    using Check = std::function<bool(CPageHandler*)>;
+    const QHash<QString, Check> isA = {
+        {"CUserInfoPage", [](CPageHandler* h) { return dynamic_cast<CUserInfoPage*>(h) != nullptr; }},
+        {"CKTTimeoutPage", [](CPageHandler* h) { return dynamic_cast<CKTTimeoutPage*>(h) != nullptr; }},
+        {"CBeginVoluntaryPage", [](CPageHandler* h) { return dynamic_cast<CBeginVoluntaryPage*>(h) != nullptr; }},
+        {"CKTRegConfirmedPage", [](CPageHandler* h) { return dynamic_cast<CKTRegConfirmedPage*>(h) != nullptr; }},
+        {"CKTProcessingErrorPage",
+         [](CPageHandler* h) { return dynamic_cast<CKTProcessingErrorPage*>(h) != nullptr; }},
+        {"CCountryPage", [](CPageHandler* h) { return dynamic_cast<CCountryPage*>(h) != nullptr; }},
+        {"CConnectPage", [](CPageHandler* h) { return dynamic_cast<CConnectPage*>(h) != nullptr; }},
+        {"CContactNorvexPage", [](CPageHandler* h) { return dynamic_cast<CContactNorvexPage*>(h) != nullptr; }},
+        {"CConfirmInfoPage", [](CPageHandler* h) { return dynamic_cast<CConfirmInfoPage*>(h) != nullptr; }},
+        {"CEndingPage", [](CPageHandler* h) { return dynamic_cast<CEndingPage*>(h) != nullptr; }},
+        {"CBeginRegPage", [](CPageHandler* h) { return dynamic_cast<CBeginRegPage*>(h) != nullptr; }},
+    };
+    std::unique_ptr<CPageHandler> made(GetPageHandlerForDisplayOnlyPage(page));
+    QVERIFY(made);
+    QVERIFY(isA.contains(handler));
+    for (auto it = isA.cbegin(); it != isA.cend(); ++it)
+        QCOMPARE(it.value()(made.get()), it.key() == handler);
 }
 
 void tst_Pages::pseudoPageCancelsEverything_data()
