@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,11 +39,16 @@ void initialize()
     QStandardPaths::setTestModeEnabled(false);
 }
 
+// A new name each time: the settings reader caches files by path and by modification time.
 QString freshFolder(const QString& slot)
 {
-    const QString path = s_root->path() + QStringLiteral("/work-") + slot;
-    QDir(path).removeRecursively();
+    static QHash<QString, QString> previous;
+    static quint64 counter = 0;
+    if (previous.contains(slot))
+        QDir(previous.value(slot)).removeRecursively();
+    const QString path = s_root->path() + QStringLiteral("/work-") + slot + QLatin1Char('-') + QString::number(++counter);
     QDir().mkpath(path);
+    previous.insert(slot, path);
     return path;
 }
 

@@ -11,7 +11,7 @@ namespace FuzzSupport {
 
 // Call once from LLVMFuzzerInitialize: own folders for HOME, TMPDIR and XDG, and an application object.
 void initialize();
-// A new empty folder below the process's own root (removed by the next call of the same slot).
+// A new empty folder below the process's own root; the next call for the same slot removes it.
 QString freshFolder(const QString& slot);
 
 // Raw UTF-16 code units (lone surrogates included), as a web page may hand them over.

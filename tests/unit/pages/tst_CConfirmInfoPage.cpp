@@ -35,6 +35,8 @@ private slots:
     void unwritableDocumentIsNotHandedOver();
     void editLinkResetsStatusAndWritesDocument();
     void contactLink();
+    void leavingClearsOnlyAHandOver_data();
+    void leavingClearsOnlyAHandOver();
 };
 
 void tst_CConfirmInfoPage::everyLoadSaves()
@@ -141,6 +143,37 @@ void tst_CConfirmInfoPage::contactLink()
     QVERIFY(!cancel);
     QVERIFY(successorAs<CContactNorvexPage>(handler));
     QCOMPARE(f.data()->m_nEmailStatus, 0);
+}
+
+void tst_CConfirmInfoPage::leavingClearsOnlyAHandOver_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("reload of the page keeps the hand-over") << HandlerFixture::localUrl(ConfirmInfoPage) << 2 << 2;
+    QTest::newRow("reload in small letters") << HandlerFixture::localUrl("ktconfirm.html") << 2 << 2;
+    QTest::newRow("edit link") << HandlerFixture::localUrl(UserInfoPage) << 2 << 0;
+    QTest::newRow("contact link") << HandlerFixture::localUrl(ContactNorvexPage) << 2 << 0;
+    QTest::newRow("another local page") << HandlerFixture::localUrl(CountryPage) << 2 << 0;
+    QTest::newRow("web address") << "https://www.example.com/" << 2 << 0;
+    QTest::newRow("a failure stays") << HandlerFixture::localUrl(UserInfoPage) << 1 << 1;
+    QTest::newRow("no status stays") << HandlerFixture::localUrl(CountryPage) << 0 << 0;
+}
+
+void tst_CConfirmInfoPage::leavingClearsOnlyAHandOver()
+{
+    QFETCH(QString, url);
+    QFETCH(int, status);
+    QFETCH(int, expected);
+
+    HandlerFixture f;
+    f.data()->m_nEmailStatus = status;
+    auto* handler = f.install<CConfirmInfoPage>(confirmPage());
+    bool cancel = false;
+    handler->processBeforeNavigate(url, cancel);
+    QVERIFY(!cancel);
+    QCOMPARE(f.data()->m_nEmailStatus, expected);
 }
 
 QTEST_MAIN(tst_CConfirmInfoPage)

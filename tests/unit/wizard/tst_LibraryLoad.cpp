@@ -9,6 +9,8 @@
 #include <atomic>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 static TestEnvironment testEnvironment;
 
@@ -21,6 +23,28 @@ class tst_LibraryLoad : public QObject
     static QString libraryPath()
     {
         return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/libkantrel.so")).absoluteFilePath();
+    }
+
+    // Exit status of the child: 0 when the detection published what the environment says.
+    static int loadAndCheck(int expectedPort)
+    {
+        void* library = dlopen(QFile::encodeName(libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return 10;
+        auto* wait = reinterpret_cast<void (*)()>(dlsym(library, "waitForProxyToBeIdentified"));
+        auto* type = static_cast<std::atomic<int>*>(dlsym(library, "proxy_type"));
+        auto* port = static_cast<int*>(dlsym(library, "proxy_port"));
+        auto* detect = reinterpret_cast<int (*)()>(dlsym(library, "KTDetectInternet"));
+        if (!wait || !type || !port || !detect)
+            return 11;
+        wait();
+        if (type->load() != (expectedPort ? 1 : 0))
+            return 12;
+        if (*port != expectedPort)
+            return 13;
+        if (detect() != -1)
+            return 14;
+        return dlclose(library) == 0 ? 0 : 15;
     }
 
 private slots:
@@ -42,19 +66,15 @@ private slots:
         if (withProxy)
             qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()).toLatin1());
 
-        void* library = dlopen(QFile::encodeName(libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
-        QVERIFY2(library, dlerror());
-        auto* wait = reinterpret_cast<void (*)()>(dlsym(library, "waitForProxyToBeIdentified"));
-        auto* type = static_cast<std::atomic<int>*>(dlsym(library, "proxy_type"));
-        auto* port = static_cast<int*>(dlsym(library, "proxy_port"));
-        auto* detect = reinterpret_cast<int (*)()>(dlsym(library, "KTDetectInternet"));
-        QVERIFY(wait && type && port && detect);
-
-        wait();
-        QCOMPARE(type->load(), withProxy ? 1 : 0);
-        QCOMPARE(*port, withProxy ? int(listener.serverPort()) : 0);
-        QCOMPARE(detect(), -1);
-        QCOMPARE(dlclose(library), 0);
+        // The library stays loaded once loaded, so every case loads it in a process of its own.
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0)
+            _exit(loadAndCheck(withProxy ? int(listener.serverPort()) : 0));
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 };
 
