@@ -539,7 +539,7 @@ void tst_CBrowserPage::fileChooserOffersXmlFromHome()
         startFolder = dialog->directory().absolutePath();
         filters = dialog->nameFilters();
         dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
+        dialog->done(QDialog::Accepted);
     });
     timer.start();
     QWidget* input = m_browser->view()->focusProxy();
