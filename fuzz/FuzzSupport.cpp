@@ -61,6 +61,19 @@ QString fromUtf16Bytes(const uint8_t* data, size_t size)
     return s;
 }
 
+QString matchable(const QString& s)
+{
+    QString r = s;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const QChar ch = r.at(i);
+        if (ch.isHighSurrogate() && i + 1 < r.size() && r.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (ch.isSurrogate())
+            r[i] = QChar(0xFFFD);
+    }
+    return r;
+}
+
 QString markupModel(const QString& s)
 {
     QString result;
@@ -93,7 +106,7 @@ QString decode(const QString& s, bool entities)
     const QRegularExpression& re = entities ? all : numeric;
     QString result;
     qsizetype last = 0;
-    for (auto it = re.globalMatch(s); it.hasNext();) {
+    for (auto it = re.globalMatch(matchable(s)); it.hasNext();) {
         const auto m = it.next();
         result += s.mid(last, m.capturedStart() - last);
         last = m.capturedEnd();

@@ -17,6 +17,10 @@ QString freshFolder(const QString& slot);
 // Raw UTF-16 code units (lone surrogates included), as a web page may hand them over.
 QString fromUtf16Bytes(const uint8_t* data, size_t size);
 
+// The same text with each lone surrogate replaced by U+FFFD, unit for unit: the pattern matcher
+// refuses text that is not well-formed, so patterns run on this copy and offsets go to the original.
+QString matchable(const QString& s);
+
 // What an XML or HTML reader gives back for a value escaped for markup: the text up to its
 // first NUL, without the characters XML 1.0 does not allow.
 QString markupModel(const QString& s);

@@ -140,7 +140,7 @@ void checkVariables(Record& r)
     QHash<QString, QString> vars;
     static const QRegularExpression head(QStringLiteral("^var ([A-Za-z_][A-Za-z0-9_]*)=\\s?"));
     for (const QString& line : file.chopped(2).split(QLatin1String("\r\n"))) {
-        const auto m = head.match(line);
+        const auto m = head.match(matchable(line));
         check(m.hasMatch(), "a line of the script variable file is not a declaration", line);
         qsizetype at = m.capturedEnd();
         if (m.captured(1) == szprevProdInfoField) {
@@ -197,21 +197,23 @@ void checkForm(Record& r)
         check(at == line.size() - 2, "text after the written markup", line);
     }
     static const QRegularExpression form(QStringLiteral(
-        "^<form name=\"oploForm\" action=\"([^\"<>]*)\" method=\"post\">((?:<input type=\"hidden\" name=\"[A-Za-z_]+\""
+        "^<form name=\"oploForm\" action=\"([^\"<>]*)\" method=\"post\">((?:<input type=\"hidden\" name=\"[A-Za-z0-9_]+\""
         " value=\"[^\"<>]*\">)*)</form>$"));
-    const auto m = form.match(markup);
+    const auto m = form.match(matchable(markup));
     check(m.hasMatch(), "the hidden form is not a form of hidden inputs", markup);
-    static const QRegularExpression input(QStringLiteral("<input type=\"hidden\" name=\"([A-Za-z_]+)\" value=\"([^\"]*)\">"));
+    static const QRegularExpression input(QStringLiteral("<input type=\"hidden\" name=\"([A-Za-z0-9_]+)\" value=\"([^\"]*)\">"));
     QHash<QString, QString> values;
-    for (auto it = input.globalMatch(m.captured(2)); it.hasNext();) {
+    const QString inputs = markup.mid(m.capturedStart(2), m.capturedLength(2));
+    for (auto it = input.globalMatch(matchable(inputs)); it.hasNext();) {
         const auto field = it.next();
-        values.insert(field.captured(1), decodeReferences(field.captured(2)));
+        values.insert(field.captured(1), decodeReferences(inputs.mid(field.capturedStart(2), field.capturedLength(2))));
     }
     const Utilities& u = r.utilities;
     const CInternalData& d = r.data;
     const QString action = d.m_szDebugOploURL.isEmpty() ? QString() : d.m_szDebugOploURL;
     if (!action.isEmpty())
-        check(decodeReferences(m.captured(1)) == htmlAttributeModel(action), "form action changed", markup);
+        check(decodeReferences(markup.mid(m.capturedStart(1), m.capturedLength(1))) == htmlAttributeModel(action),
+              "form action changed", markup);
     QList<QPair<QString, QString>> expected{{AssetIDField, d.m_szAssetID}, {ProductField, u.m_szProductCode},
                                             {OSVERSION_KEY, u.m_szOSVersion}};
     if (u.m_nMode == 6) {
@@ -275,7 +277,7 @@ QStringList tagNames(const QString& page)
 {
     static const QRegularExpression tag(QStringLiteral("<(/?[A-Za-z!][A-Za-z0-9-]*)"));
     QStringList names;
-    for (auto it = tag.globalMatch(page); it.hasNext();)
+    for (auto it = tag.globalMatch(matchable(page)); it.hasNext();)
         names << it.next().captured(1).toLower();
     return names;
 }

@@ -69,7 +69,8 @@ void registrationData(const uint8_t* data, size_t size, QChar releaseType)
         if (!run.data.m_bUserDataRead)
             return;
         first = customerFields(run.data);
-        check(run.data.Save(), "the record read from a file could not be saved");
+        // Save's answer is not checked: after a damaged file it reports the read's format error.
+        run.data.Save();
     }
     // The file now holds what Save wrote: read again, the record is the same.
     Run again(folder, releaseType);

@@ -61,9 +61,12 @@ const QString kYes = QStringLiteral("y");
 const QString kNo = QStringLiteral("n");
 
 // A value typed by hand with a comma and no quotes reads as a list; it is still one text.
-QString readText(const QSettings& settings, const QString& key, const QString& defaultValue = QString())
+// Without settings (a file that is not read) every key reads as missing.
+QString readText(const QSettings* settings, const QString& key, const QString& defaultValue = QString())
 {
-    const QVariant value = settings.value(key, defaultValue);
+    if (!settings)
+        return defaultValue;
+    const QVariant value = settings->value(key, defaultValue);
     if (value.userType() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
@@ -74,8 +77,17 @@ bool isSwitchOn(const QString& value)
     return value.compare(kYes, Qt::CaseInsensitive) == 0 || value == QLatin1String("1");
 }
 
+// The settings class reads a whole file into memory and blocks on a pipe. A registration data
+// file is a few kilobytes: something else at its path is neither read nor overwritten.
+constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+
 std::unique_ptr<QSettings> openSettings(const QString& path)
 {
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || info.size() > kMaxSettingsFileBytes)) {
+        qWarning("Kantrel: %s is not a settings file; it is left alone", qUtf8Printable(path));
+        return nullptr;
+    }
     return std::unique_ptr<QSettings>(Utilities::InitializeSetting(false, path));
 }
 
@@ -98,6 +110,8 @@ bool CInternalData::Save()
     if (m_szRegDataINI.isEmpty())
         return false;
     auto settings = openSettings(m_szRegDataINI);
+    if (!settings)
+        return false;
     settings->beginGroup(m_szUserDataSection);
     for (const CustomerKey& entry : kCustomerKeys)
         settings->setValue(*entry.key, this->*entry.field);
@@ -124,50 +138,54 @@ bool CInternalData::Save()
 void CInternalData::GetKantrelRegistryData(const QString& group)
 {
     auto settings = openSettings(m_szRegDataINI);
-    settings->beginGroup(group);
+    if (settings)
+        settings->beginGroup(group);
     for (const CustomerKey& entry : kCustomerKeys)
-        this->*entry.field = readText(*settings, *entry.key, *entry.readDefault);
-    const QString emailCheck = readText(*settings, EmailCheckVariable);
+        this->*entry.field = readText(settings.get(), *entry.key, *entry.readDefault);
+    const QString emailCheck = readText(settings.get(), EmailCheckVariable);
     m_bEmailCheck = !emailCheck.isEmpty() && emailCheck.toLower() != kNo;
-    const QString assetId = readText(*settings, AssetIDField);
+    const QString assetId = readText(settings.get(), AssetIDField);
     if (!assetId.isEmpty())
         m_szAssetID = assetId;
-    const QString userId = readText(*settings, UserIDField);
+    const QString userId = readText(settings.get(), UserIDField);
     if (!userId.isEmpty())
         m_szUserID = userId;
     GetKantrelDebugFlags(group);
-    m_bBeta = readText(*settings, szBetaField) == kYes;
-    settings->endGroup();
+    m_bBeta = readText(settings.get(), szBetaField) == kYes;
+    if (settings)
+        settings->endGroup();
 }
 
 void CInternalData::GetKantrelDebugFlags(const QString& group)
 {
     auto settings = openSettings(m_szRegDataINI);
+    if (!settings)
+        return;
     settings->beginGroup(group);
-    if (isSwitchOn(readText(*settings, szDebugOploField)))
+    if (isSwitchOn(readText(settings.get(), szDebugOploField)))
         m_bDebugOplo = true;
-    if (isSwitchOn(readText(*settings, szOploBenchmarkField)))
+    if (isSwitchOn(readText(settings.get(), szOploBenchmarkField)))
         m_nBenchmark = 1;
-    if (isSwitchOn(readText(*settings, szLogNetworkStatusField)))
+    if (isSwitchOn(readText(settings.get(), szLogNetworkStatusField)))
         m_bNetworkStatus = true;
 
-    const QString page = readText(*settings, szDisplayPageOnlyField);
+    const QString page = readText(settings.get(), szDisplayPageOnlyField);
     if (!page.isEmpty())
         m_szDisplayThisPageOnly = page;
 
-    const QString url = readText(*settings, szOploDebugURLField);
+    const QString url = readText(settings.get(), szOploDebugURLField);
     QString accepted;
     if (!url.isEmpty() && IsAcceptableDebugOploURL(url, Deployment::current().makerDomain(), &accepted))
         m_szDebugOploURL = accepted;
 
-    const QString timeout = readText(*settings, szTimeOutField);
+    const QString timeout = readText(settings.get(), szTimeOutField);
     if (!timeout.isEmpty())
         SetCustomTimeout(timeout);
 
-    const QString errorNum = readText(*settings, szKTErrorNumField);
+    const QString errorNum = readText(settings.get(), szKTErrorNumField);
     if (!errorNum.isEmpty())
         m_nErrorNum = errorNum.toInt();
-    const QString errorMsg = readText(*settings, szKTErrorMsgField);
+    const QString errorMsg = readText(settings.get(), szKTErrorMsgField);
     if (!errorMsg.isEmpty())
         m_szErrorMsg = errorMsg;
     settings->endGroup();
@@ -263,6 +281,8 @@ bool CInternalData::FindUserInfoFromRegInfoPath()
 bool CInternalData::WalkProductRegistry()
 {
     auto registry = openSettings(GetAppRegistryPath());
+    if (!registry)
+        return true;
     const QString slashSuffix = QLatin1Char('/') + REGINFOPATH_KEY;
     const QString backslashSuffix = QLatin1Char('\\') + REGINFOPATH_KEY;
     bool result = true;
@@ -270,7 +290,7 @@ bool CInternalData::WalkProductRegistry()
     for (const QString& key : keys) {
         if (!key.endsWith(slashSuffix, Qt::CaseInsensitive) && !key.endsWith(backslashSuffix, Qt::CaseInsensitive))
             continue;
-        const QString folder = readText(*registry, key);
+        const QString folder = readText(registry.get(), key);
         if (folder.isEmpty())
             continue;
         result = m_bUserDataRead ? false : hasRegDataINI(folder);
@@ -315,8 +335,10 @@ QString CInternalData::GetAppRegistryPath() const
 QString CInternalData::KTGetProfileString(const QString& group, const QString& key, const QString& defaultValue)
 {
     auto settings = openSettings(m_szRegDataINI);
+    if (!settings)
+        return defaultValue;
     settings->beginGroup(group);
-    const QString value = readText(*settings, key, defaultValue);
+    const QString value = readText(settings.get(), key, defaultValue);
     settings->endGroup();
     return value;
 }
@@ -324,6 +346,8 @@ QString CInternalData::KTGetProfileString(const QString& group, const QString& k
 bool CInternalData::KTSetProfileString(const QString& group, const QString& key, const QString& value)
 {
     auto settings = openSettings(m_szRegDataINI);
+    if (!settings)
+        return false;
     settings->beginGroup(group);
     settings->setValue(key, value);
     settings->endGroup();

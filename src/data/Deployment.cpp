@@ -15,6 +15,9 @@ namespace {
 
 std::mutex gCurrentMutex;
 
+// A deployment file holds five entries; a file of this size is not one and is not read.
+constexpr qint64 kMaxDeploymentFileBytes = 64 * 1024;
+
 Deployment& currentStorage()
 {
     static Deployment current;
@@ -67,7 +70,8 @@ Deployment::Deployment()
 Deployment Deployment::fromFile(const QString& iniPath)
 {
     Deployment d;
-    if (!QFileInfo(iniPath).isFile())
+    const QFileInfo info(iniPath);
+    if (!info.isFile() || info.size() > kMaxDeploymentFileBytes)
         return d;
     QSettings settings(iniPath, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)

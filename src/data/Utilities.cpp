@@ -141,3 +141,8 @@ void Utilities::removeTmpFile(const QString& name, const QString& folder)
 {
     QFile::remove(folder + name);
 }
+
+bool Utilities::IsWebAddress(const QString& url)
+{
+    return url.contains(HTTPS_KEY, Qt::CaseInsensitive) || url.contains(HTTP_KEY, Qt::CaseInsensitive);
+}

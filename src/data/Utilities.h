@@ -69,6 +69,8 @@ public:
     // Page hand-over and routing (wizard room)
     void InheritPage(CPageHandler* handler);
     static bool IsVirtualPage(const QString& page);
+    // A server address: the URL contains "https://" or "http://", in any case.
+    static bool IsWebAddress(const QString& url);
     void processEndBeforeNavigate(const QString& page, CPortalWnd* dialog);
     void processEndDocumentComplete(const QString& page, CPortalWnd* dialog);
 

@@ -10,6 +10,9 @@
 
 namespace {
 
+// A custom-environment file holds a few elements; a pipe or a file of this size is not one.
+constexpr qint64 kMaxCustomEnvironmentBytes = 1024 * 1024;
+
 QString withoutTrailingSlash(QString path)
 {
     if (path.endsWith(QLatin1Char('/')))
@@ -71,11 +74,14 @@ bool Utilities::parseZelqConfigXMLFile()
 
 bool Utilities::parseZelqConfigXMLFile(const QString& file)
 {
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() > kMaxCustomEnvironmentBytes)
+        return false;
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
         return false;
     QDomDocument document(szZELQCUSTOMENV);
-    if (!document.setContent(&input))
+    if (!document.setContent(input.read(kMaxCustomEnvironmentBytes + 1)))
         return false;
 
     QDomElement platform;

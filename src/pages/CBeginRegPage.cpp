@@ -2,6 +2,7 @@
 
 #include "data/CInternalData.h"
 #include "data/KTConstants.h"
+#include "data/Utilities.h"
 #include "pages/CHandlerSupport.h"
 #include "pages/CRegistrationCentre.h"
 #include "platform/IContentController.h"
@@ -36,7 +37,7 @@ void CBeginRegPage::processBeforeNavigate(QString url, bool& cancel)
         m_pPortalWnd->done(KTDialogBack);
         return;
     }
-    if (CHandlerSupport::IsWebAddress(url) || url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0) {
+    if (Utilities::IsWebAddress(url) || url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0) {
         CHandlerSupport::GoOnline(*this);
         return;
     }

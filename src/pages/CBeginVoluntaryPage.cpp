@@ -33,6 +33,6 @@ void CBeginVoluntaryPage::processBeforeNavigate(QString url, bool& cancel)
         return;
     }
     // Only the server URL itself goes online from here; other web addresses are plain links.
-    if (CHandlerSupport::IsWebAddress(url) && url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0)
+    if (Utilities::IsWebAddress(url) && url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0)
         CHandlerSupport::GoOnline(*this);
 }

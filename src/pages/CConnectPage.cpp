@@ -24,7 +24,7 @@ void CConnectPage::processBeforeNavigate(QString url, bool& cancel)
     const QString target = Pages::GetTargetPage(url);
     Utilities* utilities = m_pPortalWnd->getUtilities();
 
-    if (CHandlerSupport::IsWebAddress(url)) {
+    if (Utilities::IsWebAddress(url)) {
         if (utilities->hasInternetConnection()) {
             m_pPortalWnd->StartTimeoutMonitor();
             setNextPage(CreatePageHandler(KTPageHandlerKind::Dynamic));

@@ -78,7 +78,7 @@ bool CDynamicPage::parseErrorNumber(const QString& text, int* number)
 
 bool CDynamicPage::isServerPage(const QString& url) const
 {
-    return url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0 || CHandlerSupport::IsWebAddress(url);
+    return url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0 || Utilities::IsWebAddress(url);
 }
 
 void CDynamicPage::processDocComplete(QString url)
@@ -288,7 +288,7 @@ void CDynamicPage::processBeforeNavigate(QString url, bool& cancel)
         setNextPage(new CCountryPage);
     } else if (is(ContactNorvexPage)) {
         setNextPage(new CContactNorvexPage);
-    } else if (CHandlerSupport::IsWebAddress(url) || m_szLastURL.compare(dialog->serverURL(), Qt::CaseInsensitive) == 0) {
+    } else if (Utilities::IsWebAddress(url) || m_szLastURL.compare(dialog->serverURL(), Qt::CaseInsensitive) == 0) {
         if (!utilities->hasInternetConnection()) {
             dialog->StopTimeoutMonitor();
             setNextPage(new CConnectPage);

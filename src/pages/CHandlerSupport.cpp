@@ -15,11 +15,6 @@ bool CHandlerSupport::IsPage(const QString& target, const QString& page)
     return target.compare(page, Qt::CaseInsensitive) == 0;
 }
 
-bool CHandlerSupport::IsWebAddress(const QString& url)
-{
-    return url.contains(HTTPS_KEY, Qt::CaseInsensitive) || url.contains(HTTP_KEY, Qt::CaseInsensitive);
-}
-
 IContentController& CHandlerSupport::PageOf(CPageHandler& handler)
 {
     static CBlankContent blank;

@@ -13,7 +13,6 @@ public:
     CHandlerSupport() = delete;
 
     static bool IsPage(const QString& target, const QString& page);
-    static bool IsWebAddress(const QString& url);
 
     // The handler's current document, or a blank one when it has none yet.
     static IContentController& PageOf(CPageHandler& handler);

@@ -1,6 +1,7 @@
 #include "pages/CKTProcessingErrorPage.h"
 
 #include "data/KTConstants.h"
+#include "data/Utilities.h"
 #include "pages/CCountryPage.h"
 #include "pages/CDynamicPage.h"
 #include "pages/CHandlerSupport.h"
@@ -14,7 +15,7 @@ void CKTProcessingErrorPage::processDocComplete(QString)
 void CKTProcessingErrorPage::processBeforeNavigate(QString url, bool& cancel)
 {
     cancel = false;
-    if (CHandlerSupport::IsWebAddress(url)) {
+    if (Utilities::IsWebAddress(url)) {
         setNextPage(new CDynamicPage);
         return;
     }

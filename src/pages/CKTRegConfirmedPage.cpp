@@ -15,6 +15,6 @@ void CKTRegConfirmedPage::processDocComplete(QString)
 
 void CKTRegConfirmedPage::processBeforeNavigate(QString url, bool&)
 {
-    if (CHandlerSupport::IsWebAddress(url))
+    if (Utilities::IsWebAddress(url))
         setNextPage(new CDynamicPage);
 }

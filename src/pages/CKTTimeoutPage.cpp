@@ -1,6 +1,7 @@
 #include "pages/CKTTimeoutPage.h"
 
 #include "data/KTConstants.h"
+#include "data/Utilities.h"
 #include "pages/CBeginRegPage.h"
 #include "pages/CCountryPage.h"
 #include "pages/CDynamicPage.h"
@@ -16,7 +17,7 @@ void CKTTimeoutPage::processBeforeNavigate(QString url, bool& cancel)
 {
     cancel = false;
     // The retry goes straight to the server; a failed load is the dialog's to handle.
-    if (CHandlerSupport::IsWebAddress(url)) {
+    if (Utilities::IsWebAddress(url)) {
         setNextPage(new CDynamicPage);
         return;
     }

@@ -33,11 +33,6 @@ struct CallDepth {
     int& m_depth;
 };
 
-bool isWebAddress(const QString& url)
-{
-    return url.contains(HTTPS_KEY, Qt::CaseInsensitive) || url.contains(HTTP_KEY, Qt::CaseInsensitive);
-}
-
 QString comparablePath(const QString& path)
 {
     const QFileInfo info(path);
@@ -342,7 +337,7 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool& bCancel)
     m_pUtilities->CreateVarInputFile();
 
     // A navigation that was cancelled never reaches the server, so nothing is to be timed.
-    if (!bCancel && (url.compare(serverURL(), Qt::CaseInsensitive) == 0 || isWebAddress(url)))
+    if (!bCancel && (url.compare(serverURL(), Qt::CaseInsensitive) == 0 || Utilities::IsWebAddress(url)))
         StartTimeoutMonitor();
 
     if (url.contains(FAKEFILE)) {
@@ -374,7 +369,7 @@ void CPortalWnd::OnDocumentComplete(QString url)
     // A load that completes after a page action closed the dialog must not show it again.
     if (!m_bClosing)
         show();
-    if (isWebAddress(url))
+    if (Utilities::IsWebAddress(url))
         StopTimeoutMonitor();
     if (url.contains(kShdoclcModule)) {
         m_pUtilities->processEndDocumentComplete(ConnectPage, this);

@@ -37,11 +37,6 @@ bool ensureApplication()
     return true;
 }
 
-bool isWebAddress(const QString& text)
-{
-    return text.contains(HTTPS_KEY, Qt::CaseInsensitive) || text.contains(HTTP_KEY, Qt::CaseInsensitive);
-}
-
 QString withTrailingSlash(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
@@ -210,7 +205,7 @@ int runWizard(const OploAppData& record)
         handler = GetPageHandlerForDisplayOnlyPage(d.m_szDisplayThisPageOnly);
     }
 
-    const bool web = isWebAddress(page);
+    const bool web = Utilities::IsWebAddress(page);
     if (!web) {
         page = QDir::toNativeSeparators(u.GetFullFilename(page));
         u.CreateVarInputFile();

@@ -86,6 +86,9 @@ void tst_Deployment::overrides_data()
     QTest::newRow("empty values keep defaults")
         << QByteArray("[Deployment]\nRegistrationServerHost=\nMakerDomain=\n")
         << dServer << dServer << 443 << dMaker << dPort << dPublic << dDomain;
+    QTest::newRow("oversize file not read")
+        << ("[Deployment]\nMakerWebHost=www.maker.example\n;" + QByteArray(128 * 1024, 'x') + "\n")
+        << dServer << dServer << 443 << dMaker << dPort << dPublic << dDomain;
     QTest::newRow("other group ignored")
         << QByteArray("[Other]\nMakerWebHost=other.example\n")
         << dServer << dServer << 443 << dMaker << dPort << dPublic << dDomain;

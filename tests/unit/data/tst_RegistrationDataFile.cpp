@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 static TestEnvironment testEnvironment;
 
@@ -136,6 +139,8 @@ private slots:
     void productRegistryInConfigFolder();
     void productRegistryNotFromCurrentFolder();
     void unwritableSaveIsReported();
+    void filesThatAreNotSettings_data();
+    void filesThatAreNotSettings();
     void debugServerURL_data();
     void debugServerURL();
     void debugServerURLFromFile();
@@ -473,6 +478,52 @@ void tst_RegistrationDataFile::unwritableSaveIsReported()
 
     CInternalData unset;
     QVERIFY(!unset.Save());
+}
+
+void tst_RegistrationDataFile::filesThatAreNotSettings_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("saveWrites");
+    QTest::newRow("binary") << "binary" << true;
+    QTest::newRow("oversize") << "oversize" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("pipe") << "pipe" << false;
+}
+
+// Whatever lies at the file's path, Restore returns with the read defaults and a Save that
+// cannot keep the thing there intact says so and leaves it alone.
+void tst_RegistrationDataFile::filesThatAreNotSettings()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, saveWrites);
+    QTemporaryDir dir;
+    Run run(dir.path());
+    const QString path = run.data.m_szRegDataINI;
+    if (kind == QLatin1String("binary")) {
+        QByteArray bytes("[User%20Data]\n");
+        for (int i = 0; i < 8192; ++i)
+            bytes.append(char((i * 131 + 7) % 256));
+        bytes.append("\ncomp=@Variant(\x01\xff\xff\xff\x7f\x02)\nsal=@ByteArray(\x00\x01)\n");
+        writeIni(path, bytes);
+    } else if (kind == QLatin1String("oversize")) {
+        writeIni(path, "[User%20Data]\n;" + QByteArray(2 * 1024 * 1024, 'x') + "\nfname=Big\n");
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const qint64 sizeBefore = QFileInfo(path).size();
+
+    run.data.Restore();
+    QVERIFY(run.data.fname.isEmpty());
+    QCOMPARE(run.data.customertype, QStringLiteral("c"));
+    QCOMPARE(run.data.country, QStringLiteral("select"));
+
+    run.data.fname = QStringLiteral("Anna");
+    QCOMPARE(run.data.Save(), saveWrites);
+    QCOMPARE(run.data.fname, QStringLiteral("Anna"));
+    if (!saveWrites)
+        QCOMPARE(QFileInfo(path).size(), sizeBefore);
 }
 
 void tst_RegistrationDataFile::debugServerURL_data()

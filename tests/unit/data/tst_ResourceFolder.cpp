@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 static TestEnvironment testEnvironment;
 
 namespace {
@@ -40,6 +42,7 @@ private slots:
     void fullFilename();
     void customEnvironment_data();
     void customEnvironment();
+    void customEnvironmentNotAFile();
 };
 
 void tst_ResourceFolder::hostFolder_data()
@@ -164,6 +167,23 @@ void tst_ResourceFolder::customEnvironment_data()
     QTest::newRow("not well-formed")
         << QByteArray("<R><PLATFORM OS=\"Mac\"><KEY ID=\"ZELQ_LOCALIZED_DATA_LOCATION\">/a</KEY></R>") << false << "";
     QTest::newRow("empty file") << QByteArray() << false << "";
+    QByteArray bomb("<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY e0 \"aaaaaaaaaa\">");
+    for (int i = 1; i <= 12; ++i) {
+        bomb += "<!ENTITY e" + QByteArray::number(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            bomb += "&e" + QByteArray::number(i - 1) + ";";
+        bomb += "\">";
+    }
+    bomb += "]><R><PLATFORM OS=\"Mac\"><KEY ID=\"ZELQ_LOCALIZED_DATA_LOCATION\">&e12;</KEY></PLATFORM></R>";
+    QTest::newRow("entity expansion") << bomb << false << "";
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 131 + 7) % 256));
+    QTest::newRow("binary") << binary << false << "";
+    QTest::newRow("oversize")
+        << ("<R><!--" + QByteArray(2 * 1024 * 1024, 'x') + "--><PLATFORM OS=\"Mac\">"
+            "<KEY ID=\"ZELQ_LOCALIZED_DATA_LOCATION\">/a</KEY></PLATFORM></R>")
+        << false << "";
 }
 
 void tst_ResourceFolder::customEnvironment()
@@ -181,6 +201,21 @@ void tst_ResourceFolder::customEnvironment()
     QCOMPARE(utilities.m_szResourceLocation, found ? location : QStringLiteral("/unchanged"));
 
     QVERIFY(!utilities.parseZelqConfigXMLFile(dir.path() + QStringLiteral("/missing.xml")));
+}
+
+// A folder or a pipe where the file should be gives false at once; a pipe is never opened.
+void tst_ResourceFolder::customEnvironmentNotAFile()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/folder.xml");
+    makeFolder(folder);
+    const QString pipe = dir.path() + QLatin1Char('/') + szZelqConfigXMLFile;
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Utilities utilities;
+    utilities.m_szResourceLocation = QStringLiteral("/unchanged");
+    QVERIFY(!utilities.parseZelqConfigXMLFile(folder));
+    QVERIFY(!utilities.parseZelqConfigXMLFile(pipe));
+    QCOMPARE(utilities.m_szResourceLocation, QStringLiteral("/unchanged"));
 }
 
 QTEST_GUILESS_MAIN(tst_ResourceFolder)

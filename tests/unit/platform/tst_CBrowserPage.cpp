@@ -538,8 +538,10 @@ void tst_CBrowserPage::fileChooserOffersXmlFromHome()
             return;
         startFolder = dialog->directory().absolutePath();
         filters = dialog->nameFilters();
+        // The dialog lists its folder in the background; the file can be chosen once it is listed.
         dialog->selectFile(chosen);
-        dialog->done(QDialog::Accepted);
+        if (dialog->selectedFiles() == QStringList{chosen})
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     });
     timer.start();
     QWidget* input = m_browser->view()->focusProxy();
