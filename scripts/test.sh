@@ -2,6 +2,7 @@
 # Installs what is needed, builds everything and runs all tests headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/install-deps.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
@@ -12,4 +13,8 @@ ctest --output-on-failure -j"$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))" --timeo
 if ctest -N -L e2e | grep -q 'Total Tests: [1-9]'; then
     KANTREL_E2E_X11=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --output-on-failure -L e2e --timeout 600
+fi
+# The fuzz targets, briefly, where clang is installed.
+if command -v clang++ >/dev/null 2>&1 || command -v clang++-14 >/dev/null 2>&1; then
+    FUZZ_BUILD_DIR="$root/build-fuzz" "$root/fuzz/run.sh"
 fi

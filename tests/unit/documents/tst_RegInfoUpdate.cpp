@@ -108,6 +108,8 @@ private slots:
     void valueWithCellEndDoesNotCorruptLaterPatch();
     void contactNameNeverInOtherRow();
     void headingAtStart();
+    void labelTextInAValueIsNoLabel_data();
+    void labelTextInAValueIsNoLabel();
 };
 
 void tst_RegInfoUpdate::patchesOnlyTheFourValues_data()
@@ -356,6 +358,59 @@ void tst_RegInfoUpdate::headingAtStart()
     run.data.comp = QStringLiteral("New");
     QCOMPARE(run.utilities.UpdateRegInfoHTML(), 0);
     QCOMPARE(pageText(run), QString(page).replace(QStringLiteral(">Old<"), QStringLiteral(">New<")));
+}
+
+void tst_RegInfoUpdate::labelTextInAValueIsNoLabel_data()
+{
+    QTest::addColumn<QString>("customerType");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("decoyField");
+    QTest::addColumn<QString>("decoyText");
+    QTest::addColumn<QString>("changedField");
+    QTest::addColumn<QString>("oldCell");
+    QTest::addColumn<QString>("newCell");
+
+    const QString email = QStringLiteral("id=1 width=15%>Email:</td><td align=left colspan=3>%1</td>");
+    const QString kana = QStringLiteral("id=1 width=15%>Company name (Zenkaku Kana):</td><td align=left id=2 valign=\"top\">%1</td>");
+    QTest::newRow("city before the state cells") << "i" << "US" << "city" << "Email:" << "email"
+        << email.arg("old@example.com") << email.arg("new");
+    QTest::newRow("postal code before the country cells") << "i" << "US" << "zip" << "Email:" << "email"
+        << email.arg("old@example.com") << email.arg("new");
+    QTest::newRow("customer ID before the department cells") << "c" << "JP" << "custid"
+        << "Company name (Zenkaku Kana):" << "compkat" << kana.arg("Kana Old") << kana.arg("new");
+    QTest::newRow("department at the end of its row") << "c" << "JP" << "dept"
+        << "Company name (Zenkaku Kana):" << "compkat" << kana.arg("Kana Old") << kana.arg("new");
+}
+
+// A value may read like a label; only the label's own cell counts, so no other cell changes.
+void tst_RegInfoUpdate::labelTextInAValueIsNoLabel()
+{
+    QFETCH(QString, customerType);
+    QFETCH(QString, country);
+    QFETCH(QString, decoyField);
+    QFETCH(QString, decoyText);
+    QFETCH(QString, changedField);
+    QFETCH(QString, oldCell);
+    QFETCH(QString, newCell);
+
+    DocumentRun run;
+    fillPageRecord(run, customerType, country);
+    CInternalData& d = run.data;
+    d.formStPrRegData = QStringLiteral("State");
+    d.sal = SelectField;
+    const QMap<QString, QString*> fields = {{"city", &d.city}, {"zip", &d.zip}, {"custid", &d.custid},
+                                            {"dept", &d.dept}, {"email", &d.email}, {"compkat", &d.compkat}};
+    *fields.value(decoyField) = decoyText;
+    QCOMPARE(run.utilities.CreateRegInfoHTML(), 0);
+    QString expected = pageText(run);
+    QVERIFY2(expected.contains(oldCell), qPrintable(expected));
+
+    *fields.value(changedField) = QStringLiteral("new");
+    QCOMPARE(run.utilities.UpdateRegInfoHTML(), 0);
+    expected.replace(oldCell, newCell);
+    if (customerType == QLatin1String("i"))
+        expected.replace(QStringLiteral("id=3>Ann&nbsp;Lee</td>"), QStringLiteral("id=3>Ann Lee</td>"));
+    QCOMPARE(pageText(run), expected);
 }
 
 QTEST_MAIN(tst_RegInfoUpdate)

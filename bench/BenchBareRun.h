@@ -1,0 +1,25 @@
+#pragma once
+
+#include "BenchRun.h"
+
+#include <QEventLoop>
+
+// A plain dialog holding nothing but a web view, loading the same sample pages from the same
+// folder and following the same links; it prints through the page's own PDF output.
+class BenchBareRun : public BenchRun
+{
+    Q_OBJECT
+
+public:
+    BenchBareRun(const QString& webdepot, const QSize& size, int changes, const QString& workFolder);
+    bool exec() override;
+
+protected:
+    void print() override;
+    void finish() override;
+
+private:
+    QString m_szWebdepot;
+    QSize m_size;
+    QEventLoop m_loop;
+};

@@ -1,0 +1,180 @@
+#include "BenchRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <cstdio>
+
+namespace {
+constexpr int kSettleMs = 300;
+const QString kStartPage = QStringLiteral("KTRegVol.html");
+const QString kCountryPage = QStringLiteral("KTCountryPage.html");
+
+// Five blocks of text, each ending its sheet: the page prints on exactly five sheets.
+const QString kFivePages = QStringLiteral(
+    "(function () { document.body.innerHTML = ''; var text = new Array(120).join('Registration details. ');"
+    " for (var i = 0; i < 5; ++i) { var block = document.createElement('div');"
+    " if (i < 4) block.style.breakAfter = 'page'; var h = document.createElement('h2');"
+    " h.textContent = 'Sheet ' + (i + 1); block.appendChild(h); var p = document.createElement('p');"
+    " p.textContent = text; block.appendChild(p); document.body.appendChild(block); } return true; })()");
+
+QJsonArray toJson(const QList<double>& values)
+{
+    QJsonArray a;
+    for (double v : values)
+        a.append(v);
+    return a;
+}
+}
+
+BenchRun::BenchRun(int changes, const QString& workFolder)
+    : m_szWorkFolder(workFolder)
+    , m_nChanges(changes)
+{
+    m_szExpected = kStartPage;
+    m_clock.start();
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &BenchRun::next);
+    m_pdfPoll.setInterval(1);
+    connect(&m_pdfPoll, &QTimer::timeout, this, &BenchRun::watchPdf);
+}
+
+void BenchRun::attach(QWebEngineView* view)
+{
+    if (!view || m_view == view)
+        return;
+    m_view = view;
+    connect(view, &QWebEngineView::loadStarted, this, &BenchRun::onLoadStarted);
+    connect(view, &QWebEngineView::loadFinished, this, &BenchRun::onLoadFinished);
+}
+
+void BenchRun::fail(const QString& why)
+{
+    if (m_szError.isEmpty())
+        m_szError = why;
+    m_step = Step::Done;
+    finish();
+}
+
+QString BenchRun::pdfPath() const
+{
+    return QDir(m_szWorkFolder).filePath(QStringLiteral("five-pages.pdf"));
+}
+
+void BenchRun::runScript(const QString& script)
+{
+    if (m_view)
+        m_view->page()->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+void BenchRun::onLoadStarted()
+{
+    if (m_clickAt >= 0)
+        m_startsSinceClick << now();
+}
+
+void BenchRun::onLoadFinished(bool ok)
+{
+    if (!ok || !m_view || m_view->url().fileName() != m_szExpected || m_settle.isActive())
+        return;
+    const qint64 at = now();
+    if (m_step == Step::FirstPage) {
+        m_firstPage = at;
+        m_dialogSize = m_view->window()->size();
+        m_step = Step::Change;
+    } else if (m_step == Step::Change && m_clickAt >= 0) {
+        m_changes << (at - m_clickAt) / 1000.0;
+        // A refused first attempt and the repeated navigation both report a start.
+        const double decision = m_startsSinceClick.size() >= 2
+            ? (m_startsSinceClick.last() - m_startsSinceClick.first()) / 1000.0 : 0.0;
+        m_decisions << decision;
+        if (qEnvironmentVariableIsSet("KANTREL_BENCH_TRACE")) {
+            QStringList starts;
+            for (qint64 t : std::as_const(m_startsSinceClick))
+                starts << QString::number((t - m_clickAt) / 1000.0, 'f', 1);
+            std::fprintf(stderr, "trace: %s loaded %.1f ms after the click, starts at [%s]\n",
+                         qPrintable(m_view->url().toString()), (at - m_clickAt) / 1000.0,
+                         qPrintable(starts.join(QStringLiteral(", "))));
+        }
+        m_clickAt = -1;
+        ++m_nChangesDone;
+    } else {
+        return;
+    }
+    m_settle.start();
+}
+
+void BenchRun::next()
+{
+    if (m_step != Step::Change)
+        return;
+    if (m_nChangesDone >= m_nChanges) {
+        preparePrint();
+        return;
+    }
+    const bool onStart = m_szExpected == kStartPage;
+    m_szExpected = onStart ? kCountryPage : kStartPage;
+    m_startsSinceClick.clear();
+    m_clickAt = now();
+    runScript(QStringLiteral("document.getElementById('%1').click()")
+                  .arg(onStart ? QStringLiteral("ktlocal") : QStringLiteral("ktback")));
+}
+
+void BenchRun::preparePrint()
+{
+    m_step = Step::Print;
+    QFile::remove(pdfPath());
+    QPointer<BenchRun> self(this);
+    m_view->page()->runJavaScript(kFivePages, QWebEngineScript::MainWorld, [self](const QVariant& done) {
+        if (!self)
+            return;
+        if (!done.toBool()) {
+            self->fail(QStringLiteral("the five-page content could not be put in the page"));
+            return;
+        }
+        self->print();
+    });
+}
+
+void BenchRun::printStarted()
+{
+    m_printFrom = now();
+    m_pdfPoll.start();
+}
+
+void BenchRun::watchPdf()
+{
+    QFile file(pdfPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray pdf = file.readAll();
+    if (!pdf.trimmed().endsWith("%%EOF"))
+        return;
+    m_printMs = (now() - m_printFrom) / 1000.0;
+    m_pdfPoll.stop();
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    m_nPdfPages = int(QString::fromLatin1(pdf).count(page));
+    m_step = Step::Done;
+    finish();
+}
+
+QJsonObject BenchRun::results() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("firstPageMs"), m_firstPage / 1000.0);
+    o.insert(QStringLiteral("changesMs"), toJson(m_changes));
+    o.insert(QStringLiteral("decisionMs"), toJson(m_decisions));
+    o.insert(QStringLiteral("printMs"), m_printMs);
+    o.insert(QStringLiteral("pdfPages"), m_nPdfPages);
+    o.insert(QStringLiteral("width"), m_dialogSize.width());
+    o.insert(QStringLiteral("height"), m_dialogSize.height());
+    if (!m_szError.isEmpty())
+        o.insert(QStringLiteral("error"), m_szError);
+    return o;
+}

@@ -1,0 +1,208 @@
+// Benchmark of the wizard against a bare web view; see README.md ("Benchmark").
+//   kantrel_bench [--repeat N] [--changes M]
+// Each repetition runs the wizard and the bare view in fresh processes of their own, sampling the
+// proportional set size of each process tree, and prints medians and ratios when done.
+#include "BenchBareRun.h"
+#include "BenchWizardRun.h"
+#include "ProcessTreeMemory.h"
+
+#include "E2ECase.h"
+#include "E2EFixture.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWatchdogSeconds = 120;
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+QList<double> numbers(const QJsonArray& a)
+{
+    QList<double> v;
+    for (const QJsonValue& x : a)
+        v << x.toDouble();
+    return v;
+}
+
+int runChild(const QCommandLineParser& args)
+{
+    static TestEnvironment environment;
+    if (qEnvironmentVariableIsEmpty("KANTREL_SAMPLE_RESOURCES"))
+        qputenv("KANTREL_SAMPLE_RESOURCES", KANTREL_SAMPLE_RESOURCES_DIR);
+    E2EFixture::prepareProcess();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    int argc = 1;
+    char name[] = "kantrel_bench";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        std::fprintf(stderr, "benchmark run did not end within %d s\n", kWatchdogSeconds);
+        std::_Exit(3);
+    });
+    watchdog.start(kWatchdogSeconds * 1000);
+
+    const int changes = args.value(QStringLiteral("changes")).toInt();
+    E2ECase c(E2ECase::Network::Offline);
+    QJsonObject results;
+    bool ok = false;
+    if (args.value(QStringLiteral("child")) == QLatin1String("wizard")) {
+        BenchWizardRun run(c.record().get(), changes, c.fixture().folder());
+        ok = run.exec();
+        results = run.results();
+        results.insert(QStringLiteral("rc"), run.result());
+    } else {
+        const QStringList size = args.value(QStringLiteral("size")).split(QLatin1Char('x'));
+        BenchBareRun run(c.fixture().webdepot(), QSize(size.value(0).toInt(), size.value(1).toInt()), changes,
+                         c.fixture().folder());
+        ok = run.exec();
+        results = run.results();
+    }
+    QFile out(args.value(QStringLiteral("out")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(results).toJson()) < 0)
+        return 2;
+    return ok ? 0 : 1;
+}
+
+struct Side
+{
+    QList<double> first;
+    QList<double> changes;
+    QList<double> decisions;
+    QList<double> pssMiB;
+    QList<double> printMs;
+};
+
+bool measure(const QString& kind, int changes, const QSize& size, Side& side, QSize* seenSize)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("results.json"));
+    QProcess child;
+    child.setProcessChannelMode(qEnvironmentVariableIsSet("KANTREL_BENCH_TRACE") ? QProcess::ForwardedChannels
+                                                                                : QProcess::ForwardedOutputChannel);
+    QStringList arguments{QStringLiteral("--child"), kind, QStringLiteral("--changes"), QString::number(changes),
+                          QStringLiteral("--out"), out};
+    if (size.isValid())
+        arguments << QStringLiteral("--size") << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted(10000))
+        return false;
+    qint64 peak = 0;
+    while (!child.waitForFinished(20))
+        peak = std::max(peak, ProcessTreeMemory::pssKiB(pid_t(child.processId())));
+    QFile file(out);
+    const QJsonObject r = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                                         : QJsonObject();
+    const QByteArray log = child.readAllStandardError();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || r.isEmpty()) {
+        std::fprintf(stderr, "%s run failed (exit %d): %s\n%s\n", qPrintable(kind), child.exitCode(),
+                     qPrintable(r.value(QStringLiteral("error")).toString()), log.constData());
+        return false;
+    }
+    if (r.value(QStringLiteral("pdfPages")).toInt() != 5) {
+        std::fprintf(stderr, "%s run printed %d pages instead of 5\n", qPrintable(kind),
+                     r.value(QStringLiteral("pdfPages")).toInt());
+        return false;
+    }
+    side.first << r.value(QStringLiteral("firstPageMs")).toDouble();
+    side.changes << numbers(r.value(QStringLiteral("changesMs")).toArray());
+    side.decisions << numbers(r.value(QStringLiteral("decisionMs")).toArray());
+    side.pssMiB << peak / 1024.0;
+    side.printMs << r.value(QStringLiteral("printMs")).toDouble();
+    if (seenSize)
+        *seenSize = QSize(r.value(QStringLiteral("width")).toInt(), r.value(QStringLiteral("height")).toInt());
+    return true;
+}
+
+void row(const char* what, double wizard, double bare, const QString& goal, bool met)
+{
+    std::printf("%-34s %10.1f %10.1f %8.3f   %-16s %s\n", what, wizard, bare, bare > 0 ? wizard / bare : 0.0,
+                qPrintable(goal), met ? "ok" : "OFF GOAL");
+}
+
+int runParent(const QCommandLineParser& args)
+{
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking "
+                                              "--disable-component-update --disable-sync --no-first-run");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int repeat = std::max(1, args.value(QStringLiteral("repeat")).toInt());
+    const int changes = std::max(1, args.value(QStringLiteral("changes")).toInt());
+    Side wizard;
+    Side bare;
+    QSize size(760, 670);
+    for (int i = 0; i < repeat; ++i) {
+        // Alternating order, so that neither side always finds the disk caches warm.
+        const bool wizardFirst = i % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool isWizard = (k == 0) == wizardFirst;
+            if (!(isWizard ? measure(QStringLiteral("wizard"), changes, {}, wizard, &size)
+                           : measure(QStringLiteral("bare"), changes, size, bare, nullptr)))
+                return 1;
+        }
+        std::fprintf(stderr, "repetition %d of %d done\n", i + 1, repeat);
+    }
+    const double firstW = median(wizard.first), firstB = median(bare.first);
+    const double changeW = median(wizard.changes), changeB = median(bare.changes);
+    const double decisionW = median(wizard.decisions), decisionB = median(bare.decisions);
+    const double pssW = median(wizard.pssMiB), pssB = median(bare.pssMiB);
+    const double printW = median(wizard.printMs), printB = median(bare.printMs);
+    std::printf("medians of %d repetitions, %d page changes each (%s)\n", repeat, changes,
+                qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("%-34s %10s %10s %8s   %-16s\n", "", "wizard", "bare", "ratio", "goal");
+    row("first page shown (ms)", firstW, firstB, QStringLiteral("ratio <= 1.15"), firstW <= 1.15 * firstB);
+    row("page change (ms)", changeW, changeB, QStringLiteral("ratio <= 1.2"), changeW <= 1.2 * changeB);
+    std::printf("%-34s %10.1f %10.1f %8.3f   %-16s\n", "deferred decision, extra (ms)", decisionW, decisionB,
+                changeB > 0 ? (changeB + decisionW - decisionB) / changeB : 0.0, "(bare+extra)/bare");
+    row("peak PSS of the process tree (MiB)", pssW, pssB, QStringLiteral("ratio <= 1.1"), pssW <= 1.1 * pssB);
+    row("five pages to PDF (ms)", printW, printB, QStringLiteral("wizard < 200 ms"), printW < 200);
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser args;
+    args.addOption({QStringLiteral("repeat"), QStringLiteral("Repetitions (fresh processes each)."),
+                    QStringLiteral("n"), QStringLiteral("5")});
+    args.addOption({QStringLiteral("changes"), QStringLiteral("Page changes per run."), QStringLiteral("n"),
+                    QStringLiteral("6")});
+    args.addOption({QStringLiteral("child"), QStringLiteral("Internal: run one side."), QStringLiteral("kind")});
+    args.addOption({QStringLiteral("size"), QStringLiteral("Internal: dialog size."), QStringLiteral("WxH")});
+    args.addOption({QStringLiteral("out"), QStringLiteral("Internal: results file."), QStringLiteral("file")});
+    args.addHelpOption();
+    args.process(arguments);
+    if (args.isSet(QStringLiteral("child")))
+        return runChild(args);
+    QCoreApplication app(argc, argv);
+    return runParent(args);
+}
