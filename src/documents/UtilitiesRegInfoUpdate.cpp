@@ -11,9 +11,10 @@
 
 using namespace RegInfoLabels;
 
-// Rows are found by their whole label cell (">Label:</td>") inside the section of their heading
-// (up to the next rule), and a value is the cell right after the label in the same row. Values
-// are escaped as the writer escapes them, so no value can hold a tag that misleads a later patch.
+// Rows are found by their whole label cell ("id=1 width=15%>Label:</td>", the label cell's own
+// opening included, since a value may read like a label) inside the section of their heading (up
+// to the next rule), and a value is the cell right after the label in the same row. Values are
+// escaped as the writer escapes them, so no value can hold a tag that misleads a later patch.
 
 namespace {
 
@@ -54,7 +55,7 @@ qsizetype sectionEnd(const QString& text, qsizetype heading)
 // Position just after the label cell, or -1.
 qsizetype findLabelCell(const QString& text, const RegInfoLabel& row, qsizetype from, qsizetype to)
 {
-    const QString cell = QLatin1Char('>') + label(row) + QStringLiteral(":</td>");
+    const QString cell = QStringLiteral("id=1 width=15%>") + label(row) + QStringLiteral(":</td>");
     const qsizetype at = text.indexOf(cell, from, Qt::CaseInsensitive);
     if (at < 0 || at + cell.size() > to)
         return -1;

@@ -1,6 +1,7 @@
 #include "platform/CSystemProxyReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkProxyFactory>
 #include <QProcess>
 #include <QSettings>
@@ -11,21 +12,23 @@
 
 namespace {
 
+// The detection thread starts while the library is still being loaded, so nothing here may need
+// dynamic initialisation: the names are compile-time literals.
 // KDE keeps its proxy mode in kioslaverc: 2 is a configuration script, 3 auto-detection.
-const QString kKdeProxyFile = QStringLiteral("kioslaverc");
-const QString kKdeProxyTypeKey = QStringLiteral("Proxy Settings/ProxyType");
-const QString kGnomeDesktop = QStringLiteral("GNOME");
-const QString kGnomeSettingsTool = QStringLiteral("gsettings");
-const QStringList kGnomeProxyModeQuery = {QStringLiteral("get"), QStringLiteral("org.gnome.system.proxy"),
-                                          QStringLiteral("mode")};
-const QByteArray kGnomeAutoMode = QByteArrayLiteral("'auto'");
+constexpr QLatin1String kKdeProxyFile("kioslaverc");
+constexpr QLatin1String kKdeProxyTypeKey("Proxy Settings/ProxyType");
+constexpr QLatin1String kGnomeDesktop("GNOME");
+constexpr QLatin1String kGnomeSettingsTool("gsettings");
+constexpr const char* kGnomeAutoMode = "'auto'";
 constexpr int kSettingsToolTimeoutMs = 2000;
+constexpr qint64 kSettingsFileLimit = 1024 * 1024;
 
 bool kdeAutomatic()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString path = QDir(folder).filePath(kKdeProxyFile);
-    if (folder.isEmpty() || !QFile::exists(path))
+    const QFileInfo info(path);
+    if (folder.isEmpty() || !info.isFile() || info.size() > kSettingsFileLimit)
         return false;
     const QSettings settings(path, QSettings::IniFormat);
     bool ok = false;
@@ -41,7 +44,7 @@ bool gnomeAutomatic()
     if (tool.isEmpty())
         return false;
     QProcess process;
-    process.start(tool, kGnomeProxyModeQuery);
+    process.start(tool, {QStringLiteral("get"), QStringLiteral("org.gnome.system.proxy"), QStringLiteral("mode")});
     if (!process.waitForFinished(kSettingsToolTimeoutMs)) {
         process.kill();
         process.waitForFinished();

@@ -1,6 +1,8 @@
 #include "wizard/ProxyDetection.h"
 
 #include "data/Deployment.h"
+// Included before the load hook below so that these constants are initialised before it runs.
+#include "data/KTConstants.h"
 #include "platform/CSystemProxyReader.h"
 
 #include <QAbstractEventDispatcher>

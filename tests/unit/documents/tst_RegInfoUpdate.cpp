@@ -408,8 +408,7 @@ void tst_RegInfoUpdate::labelTextInAValueIsNoLabel()
     *fields.value(changedField) = QStringLiteral("new");
     QCOMPARE(run.utilities.UpdateRegInfoHTML(), 0);
     expected.replace(oldCell, newCell);
-    if (customerType == QLatin1String("i"))
-        expected.replace(QStringLiteral("id=3>Ann&nbsp;Lee</td>"), QStringLiteral("id=3>Ann Lee</td>"));
+    expected.replace(QStringLiteral("id=3>Ann&nbsp;Lee</td>"), QStringLiteral("id=3>Ann Lee</td>"));
     QCOMPARE(pageText(run), expected);
 }
 
