@@ -6,22 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
 // The marker sits near the top of a page; a file of this size is far beyond any page we write.
 constexpr qint64 kMaxPageBytes = 1024 * 1024;
-
-QString decodePage(const QByteArray& data)
-{
-    auto encoding = QStringConverter::encodingForData(data);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::System));
-    QString text = decoder(data);
-    if (!text.isEmpty() && text.at(0) == QChar(0xFEFF))
-        text.remove(0, 1);
-    return text;
-}
 
 // Names are written with character and entity references for the markup characters.
 QString unescapeHtml(const QString& s)
@@ -150,7 +139,7 @@ bool CInternalData::parseRegInfoHTML(const QString& path, QString& name, QString
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = decodePage(file.read(kMaxPageBytes));
+    const QString text = Utilities::DecodePage(file.read(kMaxPageBytes));
     file.close();
 
     qsizetype next = -1;

@@ -97,6 +97,9 @@ public:
     int CreateRegInfoHTML();
     // The information page's footer time, "yyyy-MM-ddThh:mm+hh:mm", with the offset of moment.
     static QString RegInfoTimeStamp(const QDateTime& moment);
+    // A page read back from disk: decoded as its byte-order mark says (else in the system's
+    // encoding), without the mark.
+    static QString DecodePage(const QByteArray& data);
     void PrintRequestForm();
     int UpdateRegInfoHTML();
     int CreateDebugOploHTML(const QString& text);

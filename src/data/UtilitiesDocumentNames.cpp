@@ -2,6 +2,8 @@
 
 #include "data/KTConstants.h"
 
+#include <QStringDecoder>
+
 QString Utilities::FileNamePart(const QString& part)
 {
     QString result = part;
@@ -27,4 +29,14 @@ QString Utilities::GetRegInfoHTML() const
 QString Utilities::GetRegInfoHTMLWildCard() const
 {
     return QStringLiteral("%1*%2%3").arg(FileNamePart(m_szProductCode), RegInfoPage, RegInfoExtPage);
+}
+
+QString Utilities::DecodePage(const QByteArray& data)
+{
+    auto encoding = QStringConverter::encodingForData(data);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::System));
+    QString text = decoder(data);
+    if (!text.isEmpty() && text.at(0) == QChar(0xFEFF))
+        text.remove(0, 1);
+    return text;
 }

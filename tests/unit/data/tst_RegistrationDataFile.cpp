@@ -29,6 +29,13 @@ QString u(std::initializer_list<char16_t> units)
     return s;
 }
 
+void writeIni(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
 // A record as the main routine prepares it: product identity, locale, folder, file location.
 struct Run
 {
@@ -46,6 +53,13 @@ struct Run
     }
     ~Run() { utilities.m_pInternalData = nullptr; }
 
+    void writeFile(const QByteArray& text) const { writeIni(data.m_szRegDataINI, text); }
+    // A value as the file on disk holds it.
+    QString stored(const QString& key, const QString& group = USER_DATA_SECTION_KEY) const
+    {
+        return QSettings(data.m_szRegDataINI, QSettings::IniFormat).value(group + QLatin1Char('/') + key).toString();
+    }
+
     Utilities utilities;
     CInternalData data;
 };
@@ -56,13 +70,6 @@ QString readRaw(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
-}
-
-void writeIni(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
 }
 
 void fillEveryField(CInternalData& d, const QString& tag)
@@ -237,31 +244,28 @@ void tst_RegistrationDataFile::handWrittenKeysSurviveSave()
 {
     QTemporaryDir dir;
     Run run(dir.path());
-    writeIni(run.data.m_szRegDataINI,
-             "[User%20Data]\nbetamode=y\ndebugoplo=y\nOploURL=https://evil.example/\nerrorNum=15\n"
-             "handnote=kept by hand\n\n[Other]\nkey=value\n");
+    run.writeFile("[User%20Data]\nbetamode=y\ndebugoplo=y\nOploURL=https://evil.example/\nerrorNum=15\n"
+                  "handnote=kept by hand\n\n[Other]\nkey=value\n");
     run.data.fname = QStringLiteral("Anna");
     QVERIFY(run.data.Save());
-    QSettings settings(run.data.m_szRegDataINI, QSettings::IniFormat);
-    QCOMPARE(settings.value(QStringLiteral("User Data/betamode")).toString(), QStringLiteral("y"));
-    QCOMPARE(settings.value(QStringLiteral("User Data/debugoplo")).toString(), QStringLiteral("y"));
-    QCOMPARE(settings.value(QStringLiteral("User Data/OploURL")).toString(), QStringLiteral("https://evil.example/"));
-    QCOMPARE(settings.value(QStringLiteral("User Data/errorNum")).toString(), QStringLiteral("15"));
-    QCOMPARE(settings.value(QStringLiteral("User Data/handnote")).toString(), QStringLiteral("kept by hand"));
-    QCOMPARE(settings.value(QStringLiteral("Other/key")).toString(), QStringLiteral("value"));
-    QCOMPARE(settings.value(QStringLiteral("User Data/fname")).toString(), QStringLiteral("Anna"));
+    QCOMPARE(run.stored(QStringLiteral("betamode")), QStringLiteral("y"));
+    QCOMPARE(run.stored(QStringLiteral("debugoplo")), QStringLiteral("y"));
+    QCOMPARE(run.stored(QStringLiteral("OploURL")), QStringLiteral("https://evil.example/"));
+    QCOMPARE(run.stored(QStringLiteral("errorNum")), QStringLiteral("15"));
+    QCOMPARE(run.stored(QStringLiteral("handnote")), QStringLiteral("kept by hand"));
+    QCOMPARE(run.stored(QStringLiteral("key"), QStringLiteral("Other")), QStringLiteral("value"));
+    QCOMPARE(run.stored(QStringLiteral("fname")), QStringLiteral("Anna"));
 }
 
 void tst_RegistrationDataFile::timeoutSurvivesSave()
 {
     QTemporaryDir dir;
     Run run(dir.path(), QStringLiteral("en_US"), QLatin1Char('B'));
-    writeIni(run.data.m_szRegDataINI, "[User%20Data]\nTimeOut=90\n");
+    run.writeFile("[User%20Data]\nTimeOut=90\n");
     run.data.Restore();
     QCOMPARE(run.data.m_nCustomTimeout, 90000);
     QVERIFY(run.data.Save());
-    QSettings settings(run.data.m_szRegDataINI, QSettings::IniFormat);
-    QCOMPARE(settings.value(QStringLiteral("User Data/TimeOut")).toString(), QStringLiteral("90"));
+    QCOMPARE(run.stored(QStringLiteral("TimeOut")), QStringLiteral("90"));
 }
 
 void tst_RegistrationDataFile::switches_data()
@@ -285,8 +289,7 @@ void tst_RegistrationDataFile::switches()
     QTemporaryDir dir;
     Run run(dir.path());
     const QByteArray v = value.toUtf8();
-    writeIni(run.data.m_szRegDataINI,
-             "[User%20Data]\ndebugoplo=" + v + "\nbenchmark=" + v + "\nnetworkstatus=" + v + "\n");
+    run.writeFile("[User%20Data]\ndebugoplo=" + v + "\nbenchmark=" + v + "\nnetworkstatus=" + v + "\n");
     run.data.GetKantrelDebugFlags(run.data.m_szUserDataSection);
     QCOMPARE(run.data.m_bDebugOplo, on);
     QCOMPARE(run.data.m_nBenchmark, on ? 1 : 0);
@@ -299,9 +302,8 @@ void tst_RegistrationDataFile::switches()
 
     if (on) {
         QVERIFY(run.data.Save());
-        QSettings settings(run.data.m_szRegDataINI, QSettings::IniFormat);
-        QCOMPARE(settings.value(QStringLiteral("User Data/benchmark")).toString(), QStringLiteral("y"));
-        QCOMPARE(settings.value(QStringLiteral("User Data/networkstatus")).toString(), QStringLiteral("y"));
+        QCOMPARE(run.stored(QStringLiteral("benchmark")), QStringLiteral("y"));
+        QCOMPARE(run.stored(QStringLiteral("networkstatus")), QStringLiteral("y"));
     }
 }
 
@@ -309,9 +311,8 @@ void tst_RegistrationDataFile::debugKeys()
 {
     QTemporaryDir dir;
     Run run(dir.path());
-    writeIni(run.data.m_szRegDataINI,
-             "[User%20Data]\ndisplaythispageonly=KTConnect.html\nerrorNum=15\nerrorMsg=Server says no\n"
-             "TimeOut=-30\nbetamode=Y\nappusage=3,5\n");
+    run.writeFile("[User%20Data]\ndisplaythispageonly=KTConnect.html\nerrorNum=15\nerrorMsg=Server says no\n"
+                  "TimeOut=-30\nbetamode=Y\nappusage=3,5\n");
     run.data.GetKantrelRegistryData(run.data.m_szUserDataSection);
     QCOMPARE(run.data.appusage, QStringLiteral("3,5"));
     QCOMPARE(run.data.m_szDisplayThisPageOnly, QStringLiteral("KTConnect.html"));
@@ -320,7 +321,7 @@ void tst_RegistrationDataFile::debugKeys()
     QCOMPARE(run.data.m_nCustomTimeout, 30000);
     QVERIFY2(!run.data.m_bBeta, "betamode counts only as exactly y");
 
-    writeIni(run.data.m_szRegDataINI, "[User%20Data]\nerrorNum=abc\nerrorMsg=\nTimeOut=\n");
+    run.writeFile("[User%20Data]\nerrorNum=abc\nerrorMsg=\nTimeOut=\n");
     run.data.GetKantrelDebugFlags(run.data.m_szUserDataSection);
     QCOMPARE(run.data.m_nErrorNum, 0);
     QCOMPARE(run.data.m_szErrorMsg, QStringLiteral("Server says no"));
@@ -382,7 +383,7 @@ void tst_RegistrationDataFile::betaFileNotReadByFinalRelease()
 {
     QTemporaryDir dir;
     Run run(dir.path(), QStringLiteral("en_US"), QLatin1Char('F'));
-    writeIni(run.data.m_szRegDataINI, "[User%20Data]\nbetamode=y\nfname=Beta\ncountry=de\n");
+    run.writeFile("[User%20Data]\nbetamode=y\nfname=Beta\ncountry=de\n");
     writeIni(dir.path() + QStringLiteral("/AB8en_USRegInfo.html"),
              "<html><body><!--PREVINFO_START-->Product 8<!--PREVINFO_END--></body></html>");
     run.data.Restore();
@@ -397,7 +398,7 @@ void tst_RegistrationDataFile::betaFileReadByBetaRelease()
 {
     QTemporaryDir dir;
     Run run(dir.path(), QStringLiteral("en_US"), QLatin1Char('B'));
-    writeIni(run.data.m_szRegDataINI, "[User%20Data]\nbetamode=y\nfname=Beta\n");
+    run.writeFile("[User%20Data]\nbetamode=y\nfname=Beta\n");
     run.data.Restore();
     QCOMPARE(run.data.fname, QStringLiteral("Beta"));
     QVERIFY(run.data.m_bBeta);
@@ -572,17 +573,16 @@ void tst_RegistrationDataFile::debugServerURLFromFile()
     QTemporaryDir dir;
     const QString domain = Deployment::current().makerDomain();
     Run run(dir.path());
-    writeIni(run.data.m_szRegDataINI, "[User%20Data]\nOploURL=https://evil.example/\n");
+    run.writeFile("[User%20Data]\nOploURL=https://evil.example/\n");
     run.data.GetKantrelDebugFlags(run.data.m_szUserDataSection);
     QVERIFY(run.data.m_szDebugOploURL.isEmpty());
 
     const QString good = QStringLiteral("https://test.") + domain + QStringLiteral("/prodreg");
-    writeIni(run.data.m_szRegDataINI, "[User%20Data]\nOploURL=" + good.toUtf8() + "\n");
+    run.writeFile("[User%20Data]\nOploURL=" + good.toUtf8() + "\n");
     run.data.GetKantrelDebugFlags(run.data.m_szUserDataSection);
     QCOMPARE(run.data.m_szDebugOploURL, good);
     QVERIFY(run.data.Save());
-    QSettings settings(run.data.m_szRegDataINI, QSettings::IniFormat);
-    QCOMPARE(settings.value(QStringLiteral("User Data/OploURL")).toString(), good);
+    QCOMPARE(run.stored(QStringLiteral("OploURL")), good);
 }
 
 void tst_RegistrationDataFile::profileFunctions()

@@ -49,6 +49,8 @@ private slots:
     void computerName_data();
     void computerName();
     void machineFactsFromReader();
+    void decodePage_data();
+    void decodePage();
 };
 
 void tst_Utilities::constructorStartValues()
@@ -230,6 +232,32 @@ void tst_Utilities::machineFactsFromReader()
     QCOMPARE(u.m_szOSVersion, QStringLiteral("12 (bookworm)"));
     // A fact the reader could not find keeps its previous (here: empty) value.
     QVERIFY(u.m_szSystemType.isEmpty());
+}
+
+void tst_Utilities::decodePage_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("expected");
+    const QString text = QStringLiteral("<td>Caf\u00e9</td>");
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << text;
+    QByteArray littleEndian("\xFF\xFE");
+    QByteArray bigEndian("\xFE\xFF");
+    for (const QChar ch : text) {
+        littleEndian.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+        bigEndian.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xFF));
+    }
+    QTest::newRow("utf-16 little-endian with mark") << littleEndian << text;
+    QTest::newRow("utf-16 big-endian with mark") << bigEndian << text;
+    QTest::newRow("ascii without mark") << QByteArray("<td>plain</td>") << QStringLiteral("<td>plain</td>");
+    QTest::newRow("only the mark") << QByteArray("\xEF\xBB\xBF") << QString();
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void tst_Utilities::decodePage()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, expected);
+    QCOMPARE(Utilities::DecodePage(data), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Utilities)

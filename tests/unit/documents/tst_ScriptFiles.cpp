@@ -43,6 +43,12 @@ QString writeLn(const QString& html)
     return QStringLiteral("document.writeln(\"") + html + QStringLiteral("\");\r\n");
 }
 
+QString formStart(const QString& action)
+{
+    return writeLn(QStringLiteral("<form name=\\\"oploForm\\\" action=\\\"") + action
+                   + QStringLiteral("\\\" method=\\\"post\\\">"));
+}
+
 QString input(const QString& name, const QString& value)
 {
     return writeLn(QStringLiteral("<input type=\\\"hidden\\\" name=\\\"") + name + QStringLiteral("\\\" value=\\\"")
@@ -318,8 +324,7 @@ void tst_ScriptFiles::hiddenFormIsExact()
     run.data.m_szUserID = QStringLiteral("U-2");
     QCOMPARE(run.utilities.CreateThinPackage(), 0);
 
-    QString expected = writeLn(QStringLiteral("<form name=\\\"oploForm\\\" action=\\\"") + run.data.m_szDebugOploURL
-                               + QStringLiteral("\\\" method=\\\"post\\\">"));
+    QString expected = formStart(run.data.m_szDebugOploURL);
     for (const QString& in : inputs) {
         if (in == QLatin1String("prodlang")) {
             expected += writeLn(QStringLiteral("<input type=\\\"hidden\\\" name=\\\"prodlang\\\" value=\\\"\" + "
@@ -344,8 +349,7 @@ void tst_ScriptFiles::hiddenFormDefaultAction()
     run.data.m_szDebugOploURL.clear();
     QCOMPARE(run.utilities.CreateThinPackage(), 0);
     const QString text = utf16Text(readAll(run.utilities.m_szUserTempPath + ThinPackageJS));
-    QVERIFY(text.startsWith(writeLn(QStringLiteral("<form name=\\\"oploForm\\\" action=\\\"") + gszOploURL()
-                                    + QStringLiteral("\\\" method=\\\"post\\\">"))));
+    QVERIFY(text.startsWith(formStart(gszOploURL())));
 }
 
 void tst_ScriptFiles::hiddenFormHostileValues_data()

@@ -1,81 +1,22 @@
 #pragma once
 
-#include "FakePage.h"
+#include "FakeBrowserWidget.h"
+#include "FakeContent.h"
+#include "MessageBoxAnswerer.h"
 
 #include "data/CInternalData.h"
 #include "data/Deployment.h"
 #include "data/KTConstants.h"
 #include "data/Utilities.h"
-#include "platform/CBrowserWidget.h"
 #include "wizard/CPageHandler.h"
 #include "wizard/CPortalWnd.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
-
-// Records what the handlers ask of the browser.
-class RecordingBrowser : public CBrowserWidget
-{
-public:
-    using CBrowserWidget::CBrowserWidget;
-
-    QStringList navigated;
-    int refreshes = 0;
-    bool mailResult = true;
-    QStringList mail;
-    int mailCalls = 0;
-    QString attachmentAtHandOver;
-
-    void navigate(const QString& url) override { navigated << url; }
-    void refresh() override { ++refreshes; }
-    IContentController* getContent() override { return nullptr; }
-    bool printHTMLPage() override { return true; }
-    bool sendMail(const QString& to, const QString& subject, const QString& content,
-                  const QString& attachmentPath) override
-    {
-        ++mailCalls;
-        mail = QStringList{to, subject, content, attachmentPath};
-        QFile file(attachmentPath);
-        if (file.open(QIODevice::ReadOnly))
-            attachmentAtHandOver = QString::fromUtf8(file.readAll());
-        return mailResult;
-    }
-    void resizeControl(int, int) override {}
-};
-
-// Closes every message box that opens and keeps its title and text.
-class MessageBoxCatcher : public QObject
-{
-public:
-    QStringList titles;
-    QStringList texts;
-
-    MessageBoxCatcher()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                if (!box || !box->isVisible())
-                    continue;
-                titles << box->windowTitle();
-                texts << box->text();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
 
 // A wizard dialog with a fake browser, a resource folder holding the local pages and a
 // registration data folder, with the connectivity state fixed by the test.
@@ -84,7 +25,7 @@ class HandlerFixture
 public:
     HandlerFixture()
     {
-        browser = new RecordingBrowser(&dialog);
+        browser = new FakeBrowserWidget(&dialog);
         dialog.setBrowserWidget(browser);
         QDir().mkpath(m_resources.path() + QStringLiteral("/Webdepot"));
         for (const QString& page : {ConnectPage, CountryPage, UserInfoPage, ConfirmInfoPage}) {
@@ -118,7 +59,7 @@ public:
 
     // Installs a handler as the dialog's current one, on the given page.
     template <class Handler>
-    Handler* install(FakePage* page)
+    Handler* install(FakeContent* page)
     {
         auto* handler = new Handler();
         handler->setPortalWnd(&dialog);
@@ -134,7 +75,7 @@ public:
     }
 
     CPortalWnd dialog;
-    RecordingBrowser* browser = nullptr;
+    FakeBrowserWidget* browser = nullptr;
 
 private:
     QTemporaryDir m_resources;

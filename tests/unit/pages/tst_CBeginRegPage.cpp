@@ -25,7 +25,7 @@ private slots:
 void tst_CBeginRegPage::loadSetsTitleLanguageAndStage()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Register";
     page->texts["prodlang"] = "ja";
     f.data()->m_nProcessStage = 8;
@@ -34,7 +34,7 @@ void tst_CBeginRegPage::loadSetsTitleLanguageAndStage()
     QCOMPARE(f.data()->m_szProdLang, QStringLiteral("ja"));
     QCOMPARE(f.data()->m_nProcessStage, 0);
 
-    f.install<CBeginRegPage>(new FakePage)->processDocComplete(QString());
+    f.install<CBeginRegPage>(new FakeContent)->processDocComplete(QString());
     QCOMPARE(f.data()->m_szProdLang, QStringLiteral("ja"));
     QCOMPARE(f.dialog.windowTitle(), QStringLiteral("Norvex Licensing"));
 }
@@ -43,7 +43,7 @@ void tst_CBeginRegPage::backLinkClosesWithBack()
 {
     HandlerFixture f;
     QSignalSpy finished(&f.dialog, &QDialog::finished);
-    auto* handler = f.install<CBeginRegPage>(new FakePage);
+    auto* handler = f.install<CBeginRegPage>(new FakeContent);
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(BackPage), cancel);
     QVERIFY(cancel);
@@ -66,7 +66,7 @@ void tst_CBeginRegPage::anyWebAddressGoesOnline()
     {
         HandlerFixture f;
         f.setOnline(true);
-        auto* handler = f.install<CBeginRegPage>(new FakePage);
+        auto* handler = f.install<CBeginRegPage>(new FakeContent);
         bool cancel = false;
         handler->processBeforeNavigate(url, cancel);
         QVERIFY(!cancel);
@@ -75,7 +75,7 @@ void tst_CBeginRegPage::anyWebAddressGoesOnline()
     }
     {
         HandlerFixture f;
-        auto* handler = f.install<CBeginRegPage>(new FakePage);
+        auto* handler = f.install<CBeginRegPage>(new FakeContent);
         bool cancel = false;
         handler->processBeforeNavigate(url, cancel);
         QVERIFY(!cancel);
@@ -88,7 +88,7 @@ void tst_CBeginRegPage::anyWebAddressGoesOnline()
 void tst_CBeginRegPage::endPageLinkStoresTheCentre()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->texts = {{"prodlang", "en"},
                    {"formWebData", "https://reg.example/"},
                    {"formEmailData", "reg@example.com"},
@@ -118,7 +118,7 @@ void tst_CBeginRegPage::endPageLinkStoresTheCentre()
 void tst_CBeginRegPage::otherLinksChangeNothing()
 {
     HandlerFixture f;
-    auto* handler = f.install<CBeginRegPage>(new FakePage);
+    auto* handler = f.install<CBeginRegPage>(new FakeContent);
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(CountryPage), cancel);
     handler->processBeforeNavigate(QString(), cancel);

@@ -26,7 +26,7 @@ private slots:
 void tst_CBeginVoluntaryPage::loadStoresLanguageAndWritesVariables()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Start";
     page->texts["prodlang"] = "fr";
     f.data()->m_szConnectFailPage = ConfirmInfoPage;
@@ -45,7 +45,7 @@ void tst_CBeginVoluntaryPage::loadKeepsLanguageWhenPageHasNone()
 {
     HandlerFixture f;
     f.data()->m_szProdLang = "de";
-    f.install<CBeginVoluntaryPage>(new FakePage)->processDocComplete(QString());
+    f.install<CBeginVoluntaryPage>(new FakeContent)->processDocComplete(QString());
     QCOMPARE(f.data()->m_szProdLang, QStringLiteral("de"));
 }
 
@@ -53,7 +53,7 @@ void tst_CBeginVoluntaryPage::backLinkClosesWithoutResult()
 {
     HandlerFixture f;
     QSignalSpy finished(&f.dialog, &QDialog::finished);
-    auto* handler = f.install<CBeginVoluntaryPage>(new FakePage);
+    auto* handler = f.install<CBeginVoluntaryPage>(new FakeContent);
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(BackPage), cancel);
     QVERIFY(cancel);
@@ -65,7 +65,7 @@ void tst_CBeginVoluntaryPage::backLinkClosesWithoutResult()
 void tst_CBeginVoluntaryPage::countryLinkNamesCountryPage()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Welcome";
     auto* handler = f.install<CBeginVoluntaryPage>(page);
     bool cancel = false;
@@ -100,7 +100,7 @@ void tst_CBeginVoluntaryPage::serverUrl()
         HandlerFixture f;
         f.setOnline(online);
         f.data()->m_szDebugOploURL = debugUrl;
-        auto* handler = f.install<CBeginVoluntaryPage>(new FakePage);
+        auto* handler = f.install<CBeginVoluntaryPage>(new FakeContent);
         bool cancel = false;
         handler->processBeforeNavigate(url, cancel);
         QVERIFY(!cancel);

@@ -13,9 +13,9 @@ static TestEnvironment s_environment;
 
 namespace {
 
-FakePage* confirmPage(const QString& recipient = QStringLiteral("reg@norvex.example"))
+FakeContent* confirmPage(const QString& recipient = QStringLiteral("reg@norvex.example"))
 {
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Confirm";
     page->texts["formEmailData"] = recipient;
     return page;

@@ -30,7 +30,7 @@ private slots:
 void tst_CConnectPage::loadStopsTheTimeout()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "No connection";
     f.dialog.StartTimeoutMonitor();
     QVERIFY(f.dialog.HasTimeout());
@@ -51,7 +51,7 @@ void tst_CConnectPage::retryOnline()
     QFETCH(QString, url);
     HandlerFixture f;
     f.setOnline(true);
-    auto* handler = f.install<CConnectPage>(new FakePage);
+    auto* handler = f.install<CConnectPage>(new FakeContent);
     bool cancel = true;
     handler->processBeforeNavigate(url, cancel);
     QVERIFY(!cancel);
@@ -64,7 +64,7 @@ void tst_CConnectPage::retryOnline()
 void tst_CConnectPage::retryOffline()
 {
     HandlerFixture f;
-    auto* handler = f.install<CConnectPage>(new FakePage);
+    auto* handler = f.install<CConnectPage>(new FakeContent);
     f.dialog.StartTimeoutMonitor();
     bool cancel = false;
     handler->processBeforeNavigate(gszOploURL(), cancel);
@@ -94,7 +94,7 @@ void tst_CConnectPage::localLinks()
     QFETCH(bool, writesVariables);
     HandlerFixture f;
     QFile::remove(f.varFile());
-    auto* handler = f.install<CConnectPage>(new FakePage);
+    auto* handler = f.install<CConnectPage>(new FakeContent);
     bool cancel = true;
     handler->processBeforeNavigate(HandlerFixture::localUrl(page), cancel);
     QVERIFY(!cancel);
@@ -117,7 +117,7 @@ void tst_CConnectPage::closingLinks()
     QFETCH(QString, page);
     HandlerFixture f;
     QSignalSpy finished(&f.dialog, &QDialog::finished);
-    auto* handler = f.install<CConnectPage>(new FakePage);
+    auto* handler = f.install<CConnectPage>(new FakeContent);
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(page), cancel);
     QVERIFY(cancel);

@@ -48,7 +48,7 @@ private slots:
 void tst_CContactNorvexPage::loadWritesBothDocuments()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Contact";
     f.install<CContactNorvexPage>(page)->processDocComplete(QString());
     QCOMPARE(f.dialog.windowTitle(), QStringLiteral("Norvex Licensing - Contact"));
@@ -74,7 +74,7 @@ void tst_CContactNorvexPage::desktopLinks()
     QFETCH(bool, opened);
     HandlerFixture f;
     DesktopRecorder desktop;
-    auto* handler = f.install<CContactNorvexPage>(new FakePage);
+    auto* handler = f.install<CContactNorvexPage>(new FakeContent);
     bool cancel = false;
     handler->processBeforeNavigate(url, cancel);
     QCOMPARE(cancel, opened);
@@ -91,7 +91,7 @@ void tst_CContactNorvexPage::printLinkOpensTheInformationPage()
     QVERIFY(QDir().mkpath(folder));
     f.data()->m_szRegDataPath = folder;
     DesktopRecorder desktop;
-    auto* handler = f.install<CContactNorvexPage>(new FakePage);
+    auto* handler = f.install<CContactNorvexPage>(new FakeContent);
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(PrintRequestFormPage), cancel);
     QVERIFY(cancel);
@@ -104,7 +104,7 @@ void tst_CContactNorvexPage::printLinkOpensTheInformationPage()
 void tst_CContactNorvexPage::confirmLink()
 {
     HandlerFixture f;
-    auto* handler = f.install<CContactNorvexPage>(new FakePage);
+    auto* handler = f.install<CContactNorvexPage>(new FakeContent);
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(ConfirmInfoPage), cancel);
     QVERIFY(!cancel);

@@ -13,9 +13,9 @@ static TestEnvironment s_environment;
 
 namespace {
 
-FakePage* countryPage(int selected)
+FakeContent* countryPage(int selected)
 {
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->addSelect("country", {{"select", "Choose a country"}, {"US", "United States"}, {"JP", "Japan"}, {"", "-----"}},
                     selected);
     page->addChoices("customertype", {"c", "i"});
@@ -63,7 +63,7 @@ void tst_CCountryPage::noCountryIsRefused()
     HandlerFixture f;
     f.data()->countrylong = "Earlier";
     auto* handler = f.install<CCountryPage>(countryPage(selected));
-    MessageBoxCatcher boxes;
+    MessageBoxAnswerer boxes;
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(UserInfoPage), cancel);
     QVERIFY(cancel);
@@ -110,7 +110,7 @@ void tst_CCountryPage::customerType()
     QFETCH(QString, expected);
     HandlerFixture f;
     f.data()->customertype = stored;
-    FakePage* page = countryPage(1);
+    FakeContent* page = countryPage(1);
     page->addChoices("customertype", {"c", "I"}, checked);
     auto* handler = f.install<CCountryPage>(page);
     bool cancel = false;
@@ -152,7 +152,7 @@ void tst_CCountryPage::zipPostalFlag()
     QFETCH(bool, expected);
     HandlerFixture f;
     f.data()->m_bHasZipPostal = !expected;
-    FakePage* page = countryPage(1);
+    FakeContent* page = countryPage(1);
     page->texts["formHasZipPostalField"] = text;
     auto* handler = f.install<CCountryPage>(page);
     bool cancel = false;
@@ -179,7 +179,7 @@ void tst_CCountryPage::loadSelectsStoredChoices()
         HandlerFixture f;
         f.data()->country = "JP";
         f.data()->customertype = type;
-        FakePage* page = countryPage(0);
+        FakeContent* page = countryPage(0);
         page->title = "Country";
         if (asList)
             page->addSelect("customertype", {{"0", "Company"}, {"1", "Individual"}});

@@ -1,4 +1,4 @@
-#include "FakeBrowser.h"
+#include "FakeBrowserWidget.h"
 #include "TestEnvironment.h"
 
 #include "data/CInternalData.h"
@@ -56,7 +56,7 @@ public:
         data->SetRegistryLocation();
         data->m_szStartPage = mode == 6 ? ConnectTransferPage : BeginVoluntaryPage;
         data->m_nProcessStage = 0;
-        browser = new FakeBrowser(dialog.get());
+        browser = new FakeBrowserWidget(dialog.get());
         dialog->setBrowserWidget(browser);
     }
 
@@ -91,7 +91,7 @@ public:
     std::unique_ptr<CPortalWnd> dialog;
     Utilities* utilities = nullptr;
     CInternalData* data = nullptr;
-    FakeBrowser* browser = nullptr;
+    FakeBrowserWidget* browser = nullptr;
 };
 
 static const QString kServerPage = QStringLiteral("https://reg.example/prodreg/kantrel/beginKantrel.action");
@@ -170,12 +170,12 @@ void tst_CDynamicPage::answerPage()
     auto* content = new FakeContent;
     if (withForm) {
         content->elements << oploFormName;
-        content->fields[DynamicField] = dynamic;
+        content->texts[DynamicField] = dynamic;
         if (!pageType.isNull())
-            content->fields[PageTypeField] = pageType;
+            content->texts[PageTypeField] = pageType;
     }
     if (!error.isNull())
-        content->fields[ServerError] = error;
+        content->texts[ServerError] = error;
 
     auto* handler = new CDynamicPage;
     w.dialog->setCurrentPage(handler);
@@ -222,8 +222,8 @@ void tst_CDynamicPage::errorNumber()
     WizardFixture w(-1);
     auto* content = new FakeContent;
     content->elements << oploFormName;
-    content->fields[DynamicField] = szFALSE;
-    content->fields[ServerError] = text;
+    content->texts[DynamicField] = szFALSE;
+    content->texts[ServerError] = text;
     auto* handler = new CDynamicPage;
     w.dialog->setCurrentPage(handler);
     w.load(handler, kServerPage, content);
@@ -236,7 +236,7 @@ void tst_CDynamicPage::finalPageStoresIdentifiers()
     WizardFixture w(-1);
     auto* content = new FakeContent;
     content->elements << oploFormName;
-    content->fields = {{DynamicField, szFALSE}, {ServerError, QStringLiteral("0")},
+    content->texts = {{DynamicField, szFALSE}, {ServerError, QStringLiteral("0")},
                        {AssetIDField, QStringLiteral("A-1")}, {UserIDField, QStringLiteral("U-2")},
                        {SurveyTextField, QStringLiteral("Tell us")}, {SurveyURLField, QStringLiteral("https://s.example/")},
                        {ServerErrorMsg, QStringLiteral("fine")}, {ServerSubError, QStringLiteral("sub")}};
@@ -255,7 +255,7 @@ void tst_CDynamicPage::finalPageStoresIdentifiers()
     WizardFixture r(6);
     auto* again = new FakeContent;
     again->elements << oploFormName;
-    again->fields = content->fields;
+    again->texts = content->texts;
     auto* second = new CDynamicPage;
     r.dialog->setCurrentPage(second);
     r.load(second, kServerPage, again);
@@ -269,7 +269,7 @@ void tst_CDynamicPage::dynamicPageStoresSession()
     w.data->m_szSessionID = QStringLiteral("old");
     auto* content = new FakeContent;
     content->elements << oploFormName;
-    content->fields = {{DynamicField, szTRUE}, {PageTypeField, szPassive}, {SessionIDField, QStringLiteral("S-42")},
+    content->texts = {{DynamicField, szTRUE}, {PageTypeField, szPassive}, {SessionIDField, QStringLiteral("S-42")},
                        {ServerError, QStringLiteral("77")}};
     auto* handler = new CDynamicPage;
     w.dialog->setCurrentPage(handler);
@@ -305,7 +305,7 @@ void tst_CDynamicPage::customerInfo()
     w.data->comp = QStringLiteral("Old company");
     w.data->countrylong = QStringLiteral("kept");
     FakeContent content;
-    content.fields = {{ClientField, QString()}, {CompField, QString()}, {CountryField, country},
+    content.texts = {{ClientField, QString()}, {CompField, QString()}, {CountryField, country},
                       {FirstNameField, fname}, {LastNameField, country == QLatin1String("US") ? QStringLiteral("Lee") : QStringLiteral("Yamada")},
                       {KatLastNameField, QStringLiteral("YAMADA")}, {KatFirstNameField, QStringLiteral("HANAKO")},
                       {StateField, QStringLiteral(" CA ")}, {ZipField, QStringLiteral(" 12345 ")},
@@ -351,7 +351,7 @@ void tst_CDynamicPage::oldStylePageCustomerId()
     w.data->m_nProcessStage = stage;
     w.data->country = country;
     auto* content = new FakeContent;
-    content->fields[CustIDField] = QStringLiteral(" C-9 ");
+    content->texts[CustIDField] = QStringLiteral(" C-9 ");
     auto* handler = new CDynamicPage;
     w.dialog->setCurrentPage(handler);
     w.load(handler, kServerPage, content);
@@ -365,7 +365,7 @@ void tst_CDynamicPage::regSucceedLinks()
     WizardFixture w(-1);
     auto* content = new FakeContent;
     content->elements << oploFormName;
-    content->fields = {{DynamicField, szTRUE}, {PageTypeField, szRegSuccess}};
+    content->texts = {{DynamicField, szTRUE}, {PageTypeField, szRegSuccess}};
     auto* handler = new CDynamicPage;
     w.dialog->setCurrentPage(handler);
     w.load(handler, kServerPage, content);
@@ -476,7 +476,7 @@ void tst_CDynamicPage::serverBoundNavigation()
     w.dialog->setCurrentPage(handler);
     auto* content = new FakeContent;
     content->elements << oploFormName;
-    content->fields = {{DynamicField, szTRUE}, {PageTypeField, szPassive}};
+    content->texts = {{DynamicField, szTRUE}, {PageTypeField, szPassive}};
     w.load(handler, shownIsServer ? w.dialog->serverURL() : QStringLiteral("file:///res/Webdepot/") + ConnectTransferPage,
            content);
     w.browser->navigated.clear();
@@ -531,7 +531,7 @@ void tst_CDynamicPage::endPageLoad()
         QFile::remove(mail);
         auto* content = new FakeContent;
         content->title = QStringLiteral("Done");
-        content->fields[CountryLongField] = QStringLiteral("Canada");
+        content->texts[CountryLongField] = QStringLiteral("Canada");
         w.load(handler, QStringLiteral("file:///res/Webdepot/") + EndingPage, content);
         QVERIFY(QFileInfo::exists(info));
         QVERIFY(QFileInfo::exists(mail));
@@ -547,7 +547,7 @@ void tst_CDynamicPage::processEndingKeepsMissingFields()
     w.data->formEmailData = QStringLiteral("centre@example.com");
     w.data->m_bHasZipPostal = false;
     FakeContent page;
-    page.fields = {{formWebDataField, QStringLiteral("www.centre.example")},
+    page.texts = {{formWebDataField, QStringLiteral("www.centre.example")},
                    {formStPrRegDataField, QStringLiteral("State: extra:")},
                    {formCallDataField, QString()}};
     w.data->formCallData = QStringLiteral("old");
@@ -590,9 +590,9 @@ void tst_CDynamicPage::processEndingStateLabelAndPostalFlag()
     w.data->m_bHasZipPostal = false;
     FakeContent page;
     if (!label.isNull())
-        page.fields[formStPrRegDataField] = label;
+        page.texts[formStPrRegDataField] = label;
     if (!postal.isNull())
-        page.fields[formHasZipPostalField] = postal;
+        page.texts[formHasZipPostalField] = postal;
     for (int load = 0; load < 2; ++load) {
         CExplorerHandler::processEnding(w.dialog.get(), &page);
         QCOMPARE(w.data->formStPrRegData, expectedLabel);

@@ -22,7 +22,7 @@ private slots:
 void tst_CKTProcessingErrorPage::loadSetsTheTitle()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Error";
     f.install<CKTProcessingErrorPage>(page)->processDocComplete(QString());
     QCOMPARE(f.dialog.windowTitle(), QStringLiteral("Norvex Licensing - Error"));
@@ -48,7 +48,7 @@ void tst_CKTProcessingErrorPage::links()
 
     HandlerFixture f;
     f.setOnline(false);
-    auto* handler = f.install<CKTProcessingErrorPage>(new FakePage);
+    auto* handler = f.install<CKTProcessingErrorPage>(new FakeContent);
     bool cancel = true;
     handler->processBeforeNavigate(url, cancel);
     QVERIFY(!cancel);

@@ -22,7 +22,7 @@ private slots:
 void tst_CKTRegConfirmedPage::everyLoadWritesBothDocuments()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Registered";
     auto* handler = f.install<CKTRegConfirmedPage>(page);
     const QString info = f.regDataPath() + f.utilities()->GetRegInfoHTML();
@@ -56,7 +56,7 @@ void tst_CKTRegConfirmedPage::links()
     QFETCH(bool, dynamic);
 
     HandlerFixture f;
-    auto* handler = f.install<CKTRegConfirmedPage>(new FakePage);
+    auto* handler = f.install<CKTRegConfirmedPage>(new FakeContent);
     bool cancel = cancelBefore;
     handler->processBeforeNavigate(url, cancel);
     QCOMPARE(cancel, cancelBefore);

@@ -23,7 +23,7 @@ private slots:
 void tst_CKTTimeoutPage::loadSetsTheTitle()
 {
     HandlerFixture f;
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Timed out";
     f.install<CKTTimeoutPage>(page)->processDocComplete(QString());
     QCOMPARE(f.dialog.windowTitle(), QStringLiteral("Norvex Licensing - Timed out"));
@@ -50,7 +50,7 @@ void tst_CKTTimeoutPage::links()
 
     HandlerFixture f;
     f.setOnline(false);
-    auto* handler = f.install<CKTTimeoutPage>(new FakePage);
+    auto* handler = f.install<CKTTimeoutPage>(new FakeContent);
     bool cancel = true;
     handler->processBeforeNavigate(url, cancel);
     QVERIFY(!cancel);

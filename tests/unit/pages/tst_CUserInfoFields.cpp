@@ -1,4 +1,4 @@
-#include "FakePage.h"
+#include "FakeContent.h"
 #include "TestEnvironment.h"
 
 #include "data/CInternalData.h"
@@ -16,7 +16,7 @@ static TestEnvironment s_environment;
 namespace {
 
 // A company in the United States with every required field filled and valid.
-void fillUnitedStates(FakePage& page)
+void fillUnitedStates(FakeContent& page)
 {
     page.texts = {{"comp", "Acme Inc"},       {"dept", ""},         {"add1", "1 Main Street"},
                   {"add2", ""},               {"add3", ""},         {"city", "Springfield"},
@@ -31,7 +31,7 @@ void fillUnitedStates(FakePage& page)
 }
 
 // A company in Japan with every required field filled and valid.
-void fillJapan(FakePage& page)
+void fillJapan(FakeContent& page)
 {
     page.texts = {{"comp", QString::fromUtf8("株式会社テスト")},
                   {"compkat", QString::fromUtf8("カブシキガイシャテスト")},
@@ -55,7 +55,7 @@ void fillJapan(FakePage& page)
 }
 
 // "name=value" writes a text field; "name#n" selects position n; "-name" removes the field.
-void apply(FakePage& page, const QStringList& changes)
+void apply(FakeContent& page, const QStringList& changes)
 {
     for (const QString& change : changes) {
         if (change.startsWith(QLatin1Char('-'))) {
@@ -67,6 +67,13 @@ void apply(FakePage& page, const QStringList& changes)
             page.texts[change.section(QLatin1Char('='), 0, 0)] = change.section(QLatin1Char('='), 1);
         }
     }
+}
+
+// Empties every text field, as the page stands before the wizard fills it.
+void clearTexts(FakeContent& page)
+{
+    for (QString& value : page.texts)
+        value.clear();
 }
 
 } // namespace
@@ -94,6 +101,8 @@ private slots:
     void countryTests();
 
 private:
+    M::Flags readAs(FakeContent& page, const QString& country, const QString& customerType);
+
     Utilities* m_utilities = nullptr;
     CInternalData* m_data = nullptr;
 };
@@ -110,6 +119,13 @@ void tst_CUserInfoFields::cleanup()
 {
     delete m_data;
     delete m_utilities;
+}
+
+M::Flags tst_CUserInfoFields::readAs(FakeContent& page, const QString& country, const QString& customerType)
+{
+    m_data->country = country;
+    m_data->customertype = customerType;
+    return CUserInfoFields::ReadAndValidate(page, *m_data, *m_utilities);
 }
 
 void tst_CUserInfoFields::flags_data()
@@ -233,16 +249,14 @@ void tst_CUserInfoFields::flags()
     QFETCH(uint, department);
     QFETCH(uint, address);
 
-    FakePage page;
+    FakeContent page;
     if (CUserInfoFields::IsJapan(country))
         fillJapan(page);
     else
         fillUnitedStates(page);
     apply(page, changes);
-    m_data->country = country;
-    m_data->customertype = customerType;
 
-    const M::Flags flags = CUserInfoFields::ReadAndValidate(page, *m_data, *m_utilities);
+    const M::Flags flags = readAs(page, country, customerType);
     QCOMPARE(QString::number(flags.field, 16), QString::number(field, 16));
     QCOMPARE(flags.department, quint32(department));
     QCOMPARE(flags.address, quint32(address));
@@ -250,16 +264,14 @@ void tst_CUserInfoFields::flags()
 
 void tst_CUserInfoFields::storesEveryValueTrimmed()
 {
-    FakePage page;
+    FakeContent page;
     fillUnitedStates(page);
     apply(page, {"comp=  Acme <Inc>  ", "fname=   ", "add1= 1 Main Street ", "zip= 1234 ", "phonearea= 212 ",
                  "phonenumber= 5551234", "email= john@example.com ", "dept= Sales "});
     page.select("sal", 1);
     page.select("appusage", 2);
-    m_data->country = "US";
-    m_data->customertype = "c";
 
-    const M::Flags flags = CUserInfoFields::ReadAndValidate(page, *m_data, *m_utilities);
+    const M::Flags flags = readAs(page, "US", "c");
     QVERIFY(flags.any());
     QCOMPARE(m_data->comp, QStringLiteral("Acme <Inc>"));
     QCOMPARE(m_data->fname, QString());
@@ -287,25 +299,21 @@ void tst_CUserInfoFields::storesEveryValueTrimmed()
 
 void tst_CUserInfoFields::individualSkipsCompanyFields()
 {
-    FakePage page;
+    FakeContent page;
     fillJapan(page);
-    m_data->country = "JP";
-    m_data->customertype = "i";
     m_data->comp = "Kept";
     m_data->compkat = "Kept too";
-    CUserInfoFields::ReadAndValidate(page, *m_data, *m_utilities);
+    readAs(page, "JP", "i");
     QCOMPARE(m_data->comp, QStringLiteral("Kept"));
     QCOMPARE(m_data->compkat, QStringLiteral("Kept too"));
 }
 
 void tst_CUserInfoFields::japaneseNamesAreJoined()
 {
-    FakePage page;
+    FakeContent page;
     fillJapan(page);
     apply(page, {"fname1="});
-    m_data->country = "jp";
-    m_data->customertype = "c";
-    CUserInfoFields::ReadAndValidate(page, *m_data, *m_utilities);
+    readAs(page, "jp", "c");
     QCOMPARE(m_data->fname, QString::fromUtf8("山田"));
     QCOMPARE(m_data->lname, QString::fromUtf8("ヤマダ タロウ"));
 }
@@ -328,7 +336,7 @@ void tst_CUserInfoFields::marketingFlag()
     QFETCH(QStringList, boxes);
     QFETCH(QStringList, checked);
     QFETCH(bool, expected);
-    FakePage page;
+    FakeContent page;
     fillUnitedStates(page);
     page.choices.remove("mq1");
     for (int i = 0; i < boxes.size(); ++i)
@@ -341,10 +349,9 @@ void tst_CUserInfoFields::marketingFlag()
 
 void tst_CUserInfoFields::fillFromStoredDataAndHostDefaults()
 {
-    FakePage page;
+    FakeContent page;
     fillUnitedStates(page);
-    for (auto it = page.texts.begin(); it != page.texts.end(); ++it)
-        it.value().clear();
+    clearTexts(page);
     page.select("state", -1);
     m_utilities->m_szUserCompany = "Host Company";
     m_utilities->m_szUserFirstName = "Host";
@@ -375,10 +382,9 @@ void tst_CUserInfoFields::fillFromStoredDataAndHostDefaults()
 void tst_CUserInfoFields::fillJapaneseNamesInAnyCase()
 {
     for (const QString& country : {QStringLiteral("JP"), QStringLiteral("jp")}) {
-        FakePage page;
+        FakeContent page;
         fillJapan(page);
-        for (auto it = page.texts.begin(); it != page.texts.end(); ++it)
-            it.value().clear();
+        clearTexts(page);
         m_data->country = country;
         m_data->fname = "Aaa Bbb Ccc";
         m_data->lname = QString::fromUtf8("ヤマダ");
@@ -395,18 +401,15 @@ void tst_CUserInfoFields::fillJapaneseNamesInAnyCase()
 // Returning from the confirmation page to edit: what was answered comes back.
 void tst_CUserInfoFields::fillBringsBackEveryAnswer()
 {
-    FakePage page;
+    FakeContent page;
     fillUnitedStates(page);
     apply(page, {"dept=Research", "sal#2", "appusage#1"});
     page.choices["mq1"][0].checked = true;
-    m_data->country = "US";
-    m_data->customertype = "c";
-    QVERIFY(!CUserInfoFields::ReadAndValidate(page, *m_data, *m_utilities).any());
+    QVERIFY(!readAs(page, "US", "c").any());
 
-    FakePage fresh;
+    FakeContent fresh;
     fillUnitedStates(fresh);
-    for (auto it = fresh.texts.begin(); it != fresh.texts.end(); ++it)
-        it.value().clear();
+    clearTexts(fresh);
     fresh.select("state", -1);
     CUserInfoFields::Fill(fresh, *m_data, *m_utilities);
     QCOMPARE(fresh.texts, page.texts);
@@ -443,13 +446,13 @@ void tst_CUserInfoFields::combineFields()
     QFETCH(int, kind);
     QFETCH(QString, joined);
     QFETCH(int, status);
-    FakePage page;
+    FakeContent page;
     page.texts = {{"lname", first}, {"lname1", second}};
     int bits = -1;
     QCOMPARE(CUserInfoFields::GetCombineFields(page, FormName, "lname", &bits, kind), joined);
     QCOMPARE(bits, status);
 
-    FakePage target;
+    FakeContent target;
     target.texts = {{"x", "old"}, {"x1", "old1"}};
     CUserInfoFields::SetCombineFields(target, "x", "x1", QString());
     QCOMPARE(target.texts["x"], QStringLiteral("old"));

@@ -12,9 +12,9 @@ static TestEnvironment s_environment;
 
 namespace {
 
-FakePage* validPage()
+FakeContent* validPage()
 {
-    auto* page = new FakePage;
+    auto* page = new FakeContent;
     page->title = "Your details";
     page->texts = {{"comp", "Acme Inc"}, {"dept", ""}, {"add1", "1 Main Street"}, {"add2", ""}, {"add3", ""},
                    {"city", "Springfield"}, {"zip", "12345"}, {"fname", "John"}, {"lname", "Smith"},
@@ -47,7 +47,7 @@ private slots:
 void tst_CUserInfoPage::loadFillsTheForm()
 {
     HandlerFixture f;
-    FakePage* page = validPage();
+    FakeContent* page = validPage();
     for (auto it = page->texts.begin(); it != page->texts.end(); ++it)
         it.value().clear();
     f.utilities()->m_szUserCompany = "Host Company";
@@ -125,11 +125,11 @@ void tst_CUserInfoPage::invalidDetailsShowTheMessage()
     f.data()->country = country;
     f.data()->customertype = type;
     f.data()->m_szConnectFailPage = "kept";
-    FakePage* page = validPage();
+    FakeContent* page = validPage();
     for (const QString& change : changes)
         page->texts[change.section('=', 0, 0)] = change.section('=', 1);
     auto* handler = f.install<CUserInfoPage>(page);
-    MessageBoxCatcher boxes;
+    MessageBoxAnswerer boxes;
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(ConfirmInfoPage), cancel);
     QVERIFY(cancel);
@@ -157,7 +157,7 @@ void tst_CUserInfoPage::gatherersUseTheStoredCountry()
 {
     HandlerFixture f;
     f.data()->formStPrRegData = "Prefecture";
-    auto* handler = f.install<CUserInfoPage>(new FakePage);
+    auto* handler = f.install<CUserInfoPage>(new FakeContent);
     QString text;
     f.data()->country = "jp";
     handler->GatherAddressErrorMessages(text, 0x2 | 0x40, 0, true);

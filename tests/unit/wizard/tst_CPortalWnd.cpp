@@ -1,4 +1,5 @@
 #include "FakeBrowserWidget.h"
+#include "MessageBoxAnswerer.h"
 #include "TestEnvironment.h"
 
 #include "data/CInternalData.h"
@@ -265,7 +266,7 @@ void tst_CPortalWnd::eventLoopReturnsDialogResult()
     MessageBoxAnswerer answerer(QMessageBox::Yes);
     QTimer::singleShot(0, this, [this] { m_browser->beforeNavigate(localPage(CancelPage)); });
     QCOMPARE(m_dialog->startEventLoop(), 2);
-    QCOMPARE(answerer.m_count, 1);
+    QCOMPARE(answerer.count(), 1);
 }
 
 void tst_CPortalWnd::escapeDoesNothing()
@@ -413,8 +414,8 @@ void tst_CPortalWnd::globalLinks()
                                                                       : QMessageBox::StandardButton(answer));
 
     QVERIFY(m_browser->beforeNavigate(url));
-    QCOMPARE(answerer.m_count, question.isEmpty() ? 0 : 1);
-    QCOMPARE(answerer.m_text, question);
+    QCOMPARE(answerer.count(), question.isEmpty() ? 0 : 1);
+    QCOMPARE(answerer.lastText(), question);
     QCOMPARE(finished.count(), closes ? 1 : 0);
     if (closes)
         QCOMPARE(finished.first().first().toInt(), result);
@@ -428,7 +429,7 @@ void tst_CPortalWnd::printLink()
 {
     RecordingHandler* handler = installHandler();
     QVERIFY(m_browser->beforeNavigate(localPage(PrintPage)));
-    QCOMPARE(m_browser->m_prints, 1);
+    QCOMPARE(m_browser->prints, 1);
     QVERIFY(!m_dialog->isClosing());
     QVERIFY(handler->m_navigations.isEmpty());
 }
@@ -520,8 +521,8 @@ void tst_CPortalWnd::fakefileContactLink()
     QCOMPARE(m_destroyed, 1);
     QVERIFY(dynamic_cast<CContactNorvexPage*>(m_dialog->getCurrentPage()));
     QCOMPARE(m_dialog->getCurrentPage()->getPortalWnd(), m_dialog.get());
-    QCOMPARE(m_browser->m_navigated.size(), 1);
-    QCOMPARE(QUrl(m_browser->m_navigated.first()).toLocalFile(),
+    QCOMPARE(m_browser->navigated.size(), 1);
+    QCOMPARE(QUrl(m_browser->navigated.first()).toLocalFile(),
              m_root->path() + QStringLiteral("/res/Webdepot/KTContactNorvex.html"));
 }
 
@@ -574,7 +575,7 @@ void tst_CPortalWnd::fakefileRegInfoLink()
     } else {
         QVERIFY(m_opened.isEmpty());
     }
-    QVERIFY(m_browser->m_navigated.isEmpty());
+    QVERIFY(m_browser->navigated.isEmpty());
 }
 
 void tst_CPortalWnd::documentCompleteGivesFreshContent()
@@ -601,8 +602,8 @@ void tst_CPortalWnd::documentCompleteOfShdoclcGoesToConnectPage()
     m_dialog->OnDocumentComplete(QStringLiteral("res://shdoclc.dll/dnserror.htm"));
     QCOMPARE(handler->m_loads.size(), 1);
     QCOMPARE(m_dialog->getCurrentURL(), localPage(CountryPage));
-    QCOMPARE(m_browser->m_navigated.size(), 1);
-    QVERIFY(m_browser->m_navigated.first().contains(QStringLiteral("/Webdepot/KTConnect.html?p=")));
+    QCOMPARE(m_browser->navigated.size(), 1);
+    QVERIFY(m_browser->navigated.first().contains(QStringLiteral("/Webdepot/KTConnect.html?p=")));
     QCOMPARE(m_dialog->getInternalData()->m_szCurrentPage, ConnectPage);
 }
 
@@ -616,8 +617,8 @@ void tst_CPortalWnd::navigateErrorOnConnectPageReloadsIt()
     QVERIFY(!cancel);
     QCOMPARE(m_destroyed, 1);
     QVERIFY(dynamic_cast<CConnectPage*>(m_dialog->getCurrentPage()));
-    QCOMPARE(m_browser->m_navigated.size(), 1);
-    QVERIFY(m_browser->m_navigated.first().contains(QStringLiteral("/Webdepot/KTConnect.html?p=")));
+    QCOMPARE(m_browser->navigated.size(), 1);
+    QVERIFY(m_browser->navigated.first().contains(QStringLiteral("/Webdepot/KTConnect.html?p=")));
     QCOMPARE(m_dialog->getInternalData()->m_nErrorNum, 0);
 }
 
@@ -654,16 +655,16 @@ void tst_CPortalWnd::navigateErrorOnlineAndOffline()
     m_browser->raiseNavigateError(QStringLiteral("https://reg.localhost/x"), -105, cancel);
     Deployment::setCurrent(saved);
 
-    QCOMPARE(m_browser->m_navigated.size(), 1);
+    QCOMPARE(m_browser->navigated.size(), 1);
     CInternalData* d = m_dialog->getInternalData();
     if (online) {
         QVERIFY(dynamic_cast<CKTProcessingErrorPage*>(m_dialog->getCurrentPage()));
-        QVERIFY(m_browser->m_navigated.first().contains(QStringLiteral("/Webdepot/KTProcessingError.html?p=")));
+        QVERIFY(m_browser->navigated.first().contains(QStringLiteral("/Webdepot/KTProcessingError.html?p=")));
         QCOMPARE(d->m_nErrorNum, -105);
         QVERIFY(d->m_szErrorDetail.isEmpty());
     } else {
         QVERIFY(dynamic_cast<CConnectPage*>(m_dialog->getCurrentPage()));
-        QVERIFY(m_browser->m_navigated.first().contains(QStringLiteral("/Webdepot/KTConnect.html?p=")));
+        QVERIFY(m_browser->navigated.first().contains(QStringLiteral("/Webdepot/KTConnect.html?p=")));
         QCOMPARE(d->m_nErrorNum, 0);
     }
 }
@@ -699,8 +700,8 @@ void tst_CPortalWnd::connectTimeout()
     QVERIFY(!m_dialog->HasTimeout());
     QVERIFY(dynamic_cast<CKTTimeoutPage*>(m_dialog->getCurrentPage()));
     QCOMPARE(d->m_szConnectFailPage, connectFailPage);
-    QCOMPARE(m_browser->m_navigated.size(), 1);
-    QVERIFY(m_browser->m_navigated.first().contains(QStringLiteral("/Webdepot/KTTimeout.html?p=")));
+    QCOMPARE(m_browser->navigated.size(), 1);
+    QVERIFY(m_browser->navigated.first().contains(QStringLiteral("/Webdepot/KTTimeout.html?p=")));
     QCOMPARE(lastErrorRecord(), QStringList({recordURL, QStringLiteral("Timeout"), QString()}));
 }
 

@@ -1,4 +1,5 @@
 #include "FakeBrowserWidget.h"
+#include "MessageBoxAnswerer.h"
 #include "TestEnvironment.h"
 
 #include "data/CInternalData.h"
@@ -92,8 +93,8 @@ void tst_PageRouting::localPageAddress()
     else
         u->processEndBeforeNavigate(CountryPage, m_dialog.get());
 
-    QCOMPARE(m_browser->m_navigated.size(), 1);
-    const QString address = m_browser->m_navigated.first();
+    QCOMPARE(m_browser->navigated.size(), 1);
+    const QString address = m_browser->navigated.first();
     QVERIFY2(address.startsWith(QLatin1String("file:///")), qPrintable(address));
     const QUrl url(address, QUrl::StrictMode);
     QVERIFY2(url.isValid(), qPrintable(address));
@@ -108,10 +109,10 @@ void tst_PageRouting::virtualPageBeforeNavigateLoadsWithoutMessage()
     makeResourceFolder(QStringLiteral("res"), {});
     MessageBoxAnswerer answerer(QMessageBox::Ok);
     m_dialog->getUtilities()->processEndBeforeNavigate(QStringLiteral("ktquit.html"), m_dialog.get());
-    QCOMPARE(m_browser->m_navigated.size(), 1);
-    const QUrl url(m_browser->m_navigated.first());
+    QCOMPARE(m_browser->navigated.size(), 1);
+    const QUrl url(m_browser->navigated.first());
     QCOMPARE(url.toLocalFile(), m_resource + QStringLiteral("/Webdepot/ktquit.html"));
-    QCOMPARE(answerer.m_count, 0);
+    QCOMPARE(answerer.count(), 0);
     QVERIFY(m_dialog->getInternalData()->m_szCurrentPage.isEmpty());
 }
 
@@ -120,8 +121,8 @@ void tst_PageRouting::virtualPageAfterLoadUsesPlaceholder()
     // The placeholder file is missing as well: a virtual page is loaded all the same.
     makeResourceFolder(QStringLiteral("res"), {});
     m_dialog->getUtilities()->processEndDocumentComplete(QuitPage, m_dialog.get());
-    QCOMPARE(m_browser->m_navigated.size(), 1);
-    const QUrl url(m_browser->m_navigated.first());
+    QCOMPARE(m_browser->navigated.size(), 1);
+    const QUrl url(m_browser->navigated.first());
     QCOMPARE(url.toLocalFile(), m_resource + QStringLiteral("/Webdepot/KTPlaceHolder.html"));
     QCOMPARE(QUrlQuery(url).queryItemValue(kVirtualPageQueryKey), QuitPage);
     QCOMPARE(m_dialog->getInternalData()->m_szCurrentPage, QuitPage);
@@ -132,10 +133,10 @@ void tst_PageRouting::missingPageBeforeNavigate()
     makeResourceFolder(QStringLiteral("res"), {});
     MessageBoxAnswerer answerer(QMessageBox::Ok);
     m_dialog->getUtilities()->processEndBeforeNavigate(UserInfoPage, m_dialog.get());
-    QCOMPARE(answerer.m_count, 1);
-    QCOMPARE(answerer.m_text, QStringLiteral("File not found:") + m_resource + QStringLiteral("/Webdepot/KTUserInfo.html"));
-    QCOMPARE(answerer.m_title, QStringLiteral("Norvex Licensing"));
-    QVERIFY(m_browser->m_navigated.isEmpty());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.lastText(), QStringLiteral("File not found:") + m_resource + QStringLiteral("/Webdepot/KTUserInfo.html"));
+    QCOMPARE(answerer.lastTitle(), QStringLiteral("Norvex Licensing"));
+    QVERIFY(m_browser->navigated.isEmpty());
     QVERIFY(m_dialog->getInternalData()->m_szCurrentPage.isEmpty());
 }
 
@@ -144,9 +145,9 @@ void tst_PageRouting::missingPageAfterLoadRecordsPage()
     makeResourceFolder(QStringLiteral("res"), {});
     MessageBoxAnswerer answerer(QMessageBox::Ok);
     m_dialog->getUtilities()->processEndDocumentComplete(UserInfoPage, m_dialog.get());
-    QCOMPARE(answerer.m_count, 1);
-    QVERIFY(answerer.m_text.startsWith(QStringLiteral("File not found:")));
-    QVERIFY(m_browser->m_navigated.isEmpty());
+    QCOMPARE(answerer.count(), 1);
+    QVERIFY(answerer.lastText().startsWith(QStringLiteral("File not found:")));
+    QVERIFY(m_browser->navigated.isEmpty());
     QCOMPARE(m_dialog->getInternalData()->m_szCurrentPage, UserInfoPage);
 }
 
@@ -156,8 +157,8 @@ void tst_PageRouting::emptyPageIsIgnored()
     MessageBoxAnswerer answerer(QMessageBox::Ok);
     m_dialog->getUtilities()->processEndBeforeNavigate(QString(), m_dialog.get());
     m_dialog->getUtilities()->processEndDocumentComplete(QString(), m_dialog.get());
-    QVERIFY(m_browser->m_navigated.isEmpty());
-    QCOMPARE(answerer.m_count, 0);
+    QVERIFY(m_browser->navigated.isEmpty());
+    QCOMPARE(answerer.count(), 0);
     QVERIFY(m_dialog->getInternalData()->m_szCurrentPage.isEmpty());
 }
 

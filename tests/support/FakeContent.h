@@ -1,16 +1,19 @@
 #pragma once
 
-#include "platform/IContentController.h"
+#include "pages/CBlankContent.h"
 
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 // An in-memory document with the semantics of the page-content interface: text fields, select
-// lists (options and selection) and check boxes or radio buttons of the form "KTForm".
-class FakePage : public IContentController
+// lists (options and selection), check boxes or radio buttons, anchors and other named elements.
+// A name the page lacks reads as "" and a write to it changes nothing. Counts the live objects,
+// so that a test can see who frees the content the browser hands out.
+class FakeContent : public CBlankContent
 {
 public:
     struct Option
@@ -25,11 +28,21 @@ public:
         bool checked = false;
     };
 
+    FakeContent() { ++s_alive; }
+    FakeContent(const FakeContent&) = delete;
+    FakeContent& operator=(const FakeContent&) = delete;
+    ~FakeContent() override { --s_alive; }
+    static inline int s_alive = 0;
+
     QString title;
+    QString source;
     QMap<QString, QString> texts;
     QMap<QString, QList<Option>> selects;
     QMap<QString, QList<Choice>> choices;
-    QStringList writes;
+    QSet<QString> elements;   // named elements that hold no value, such as forms
+    QMap<QString, QString> anchorHrefs;
+    QMap<QString, QString> anchorContents;
+    QStringList writes;       // every field name written, present or not
 
     void addSelect(const QString& name, const QList<QPair<QString, QString>>& options, int selected = -1)
     {
@@ -43,14 +56,7 @@ public:
         for (int i = 0; i < selects[name].size(); ++i)
             selects[name][i].selected = i == position;
     }
-    QString selectedValue(const QString& name) const
-    {
-        QStringList values;
-        for (const Option& o : selects.value(name))
-            if (o.selected)
-                values << o.value;
-        return values.join(QLatin1Char(','));
-    }
+    QString selectedValue(const QString& name) const { return marked(selects.value(name), &Option::selected); }
     void addChoices(const QString& name, const QStringList& values, const QString& checked = QString())
     {
         QList<Choice> list;
@@ -58,14 +64,7 @@ public:
             list.append({v, v == checked});
         choices[name] = list;
     }
-    QString checkedValues(const QString& name) const
-    {
-        QStringList values;
-        for (const Choice& c : choices.value(name))
-            if (c.checked)
-                values << c.value;
-        return values.join(QLatin1Char(','));
-    }
+    QString checkedValues(const QString& name) const { return marked(choices.value(name), &Choice::checked); }
 
     QString getTextValue(const QString&, const QString& name, long) override { return texts.value(name); }
     void setTextValue(const QString&, const QString& name, const QString& value, long) override
@@ -79,17 +78,19 @@ public:
         text.clear();
         if (!selects.contains(name))
             return QString();
-        *index = -1;
+        long first = -1;
         QStringList values, labels;
         const QList<Option>& list = selects[name];
         for (int i = 0; i < list.size(); ++i) {
             if (!list[i].selected)
                 continue;
-            if (*index == -1)
-                *index = i;
+            if (first == -1)
+                first = i;
             values << list[i].value;
             labels << list[i].text;
         }
+        if (index)
+            *index = first;
         text = labels.join(QLatin1Char(','));
         return values.join(QLatin1Char(','));
     }
@@ -111,20 +112,31 @@ public:
     void setMultiChoices(const QString&, const QString& name, const QString& values, long) override
     {
         writes << name;
+        if (!choices.contains(name))
+            return;
         for (Choice& c : choices[name])
             c.checked = !c.value.isEmpty() && values.contains(c.value);
     }
-    QString getDivContent(QString, long) override { return QString(); }
-    void setDivContent(const QString&, const QString&, long) override {}
-    void setAnchorHref(const QString&, const QString&, const QString&) override {}
-    void setAnchorContent(const QString&, const QString&, const QString&) override {}
-    void setStyle(const QString&, const QString&, const QString&) override {}
+    void setAnchorHref(const QString&, const QString& name, const QString& href) override { anchorHrefs[name] = href; }
+    void setAnchorContent(const QString&, const QString& name, const QString& html) override
+    {
+        anchorContents[name] = html;
+    }
     void getPageTitle(QString& t) override { t = title; }
     bool findElementbyName(const QString& name) override
     {
-        return texts.contains(name) || selects.contains(name) || choices.contains(name);
+        return elements.contains(name) || texts.contains(name) || selects.contains(name) || choices.contains(name);
     }
-    bool submitForm(const QString&) override { return false; }
-    IContentController* getFrameContent(const QString&) override { return nullptr; }
-    QString getPageSource() override { return QString(); }
+    QString getPageSource() override { return source; }
+
+private:
+    template <class Item>
+    static QString marked(const QList<Item>& items, bool Item::*flag)
+    {
+        QStringList values;
+        for (const Item& item : items)
+            if (item.*flag)
+                values << item.value;
+        return values.join(QLatin1Char(','));
+    }
 };
