@@ -1,29 +1,52 @@
 #include "BenchBareRun.h"
 
+#include "BenchDeferringPage.h"
+
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QUrlQuery>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-BenchBareRun::BenchBareRun(const QString& webdepot, const QSize& size, int changes, const QString& workFolder)
+BenchBareRun::BenchBareRun(const QString& webdepot, const QSize& size, const QJsonObject& runFiles, bool deferring,
+                           int changes, const QString& workFolder)
     : BenchRun(changes, workFolder)
     , m_szWebdepot(webdepot)
     , m_size(size)
+    , m_runFiles(runFiles)
+    , m_bDeferring(deferring)
 {
 }
 
 bool BenchBareRun::exec()
 {
+    QUrl start = QUrl::fromLocalFile(m_szWebdepot + QStringLiteral("/KTRegVol.html"));
+    if (!m_runFiles.isEmpty()) {
+        const QString folder = QDir(m_szWorkFolder).filePath(QStringLiteral("run"));
+        QDir().mkpath(folder);
+        for (auto it = m_runFiles.constBegin(); it != m_runFiles.constEnd(); ++it) {
+            QFile file(folder + QLatin1Char('/') + it.key());
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QByteArray::fromBase64(it.value().toString().toLatin1()));
+        }
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("p"), folder + QLatin1Char('/'));
+        start.setQuery(query);
+    }
     startClock();
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* web = new QWebEngineView(&dialog);
+    if (m_bDeferring)
+        web->setPage(new BenchDeferringPage(web));
     layout->addWidget(web);
     attach(web);
     dialog.resize(m_size);
-    web->load(QUrl::fromLocalFile(m_szWebdepot + QStringLiteral("/KTRegVol.html")));
+    web->load(start);
     dialog.show();
     m_loop.exec();
     return m_szError.isEmpty();

@@ -11,7 +11,10 @@ class BenchBareRun : public BenchRun
     Q_OBJECT
 
 public:
-    BenchBareRun(const QString& webdepot, const QSize& size, int changes, const QString& workFolder);
+    // runFiles: the wizard's run folder, recreated so that the pages read the same files.
+    // deferring: the view's page refuses and repeats each navigation as the wizard's does.
+    BenchBareRun(const QString& webdepot, const QSize& size, const QJsonObject& runFiles, bool deferring,
+                 int changes, const QString& workFolder);
     bool exec() override;
 
 protected:
@@ -21,5 +24,7 @@ protected:
 private:
     QString m_szWebdepot;
     QSize m_size;
+    QJsonObject m_runFiles;
+    bool m_bDeferring = false;
     QEventLoop m_loop;
 };

@@ -88,6 +88,7 @@ void BenchRun::onLoadFinished(bool ok)
         m_firstPage = at;
         m_dialogSize = m_view->window()->size();
         m_step = Step::Change;
+        firstPageShown();
     } else if (m_step == Step::Change && m_clickAt >= 0) {
         m_changes << (at - m_clickAt) / 1000.0;
         // A refused first attempt and the repeated navigation both report a start.

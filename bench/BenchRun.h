@@ -37,6 +37,7 @@ protected:
     // Called when the page shown is ready for printing; calls printDone() when the file is there.
     virtual void print() = 0;
     virtual void finish() = 0;
+    virtual void firstPageShown() {}
     void printStarted();
     void watchPdf();
     void runScript(const QString& script);

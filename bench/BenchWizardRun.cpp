@@ -4,6 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrlQuery>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -60,6 +64,18 @@ bool BenchWizardRun::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return false;
+}
+
+void BenchWizardRun::firstPageShown()
+{
+    const QString folder = QUrlQuery(view()->url()).queryItemValue(QStringLiteral("p"), QUrl::FullyDecoded);
+    if (folder.isEmpty())
+        return;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(entry.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            m_runFiles.insert(entry.fileName(), QString::fromLatin1(file.readAll().toBase64()));
+    }
 }
 
 void BenchWizardRun::print()

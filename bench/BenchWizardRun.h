@@ -15,13 +15,17 @@ public:
     BenchWizardRun(OploAppData* record, int changes, const QString& workFolder);
     bool exec() override;
     int result() const { return m_nResult; }
+    // The files of the run folder the pages read, as they were when the first page showed.
+    QJsonObject runFiles() const { return m_runFiles; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void print() override;
     void finish() override;
+    void firstPageShown() override;
 
 private:
     OploAppData* m_pRecord = nullptr;
     int m_nResult = -1;
+    QJsonObject m_runFiles;
 };

@@ -1,7 +1,8 @@
 // Benchmark of the wizard against a bare web view; see README.md ("Benchmark").
 //   kantrel_bench [--repeat N] [--changes M]
-// Each repetition runs the wizard and the bare view in fresh processes of their own, sampling the
-// proportional set size of each process tree, and prints medians and ratios when done.
+// Each repetition runs the wizard, the bare view and a bare view that defers its navigations as
+// the wizard does, in fresh processes of their own, sampling the proportional set size of each
+// process tree, and prints medians and ratios when done.
 #include "BenchBareRun.h"
 #include "BenchWizardRun.h"
 #include "ProcessTreeMemory.h"
@@ -75,10 +76,15 @@ int runChild(const QCommandLineParser& args)
         ok = run.exec();
         results = run.results();
         results.insert(QStringLiteral("rc"), run.result());
+        results.insert(QStringLiteral("runFiles"), run.runFiles());
     } else {
         const QStringList size = args.value(QStringLiteral("size")).split(QLatin1Char('x'));
-        BenchBareRun run(c.fixture().webdepot(), QSize(size.value(0).toInt(), size.value(1).toInt()), changes,
-                         c.fixture().folder());
+        QFile files(args.value(QStringLiteral("run-files")));
+        const QJsonObject runFiles = files.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(files.readAll()).object()
+                                                                     : QJsonObject();
+        const bool deferring = args.value(QStringLiteral("child")) == QLatin1String("deferring");
+        BenchBareRun run(c.fixture().webdepot(), QSize(size.value(0).toInt(), size.value(1).toInt()), runFiles,
+                         deferring, changes, c.fixture().folder());
         ok = run.exec();
         results = run.results();
     }
@@ -97,7 +103,8 @@ struct Side
     QList<double> printMs;
 };
 
-bool measure(const QString& kind, int changes, const QSize& size, Side& side, QSize* seenSize)
+bool measure(const QString& kind, int changes, const QSize& size, Side& side, QSize* seenSize,
+             QJsonObject* runFiles)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("results.json"));
@@ -108,6 +115,12 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
                           QStringLiteral("--out"), out};
     if (size.isValid())
         arguments << QStringLiteral("--size") << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    if (runFiles && !runFiles->isEmpty()) {
+        QFile files(dir.filePath(QStringLiteral("run-files.json")));
+        if (files.open(QIODevice::WriteOnly))
+            files.write(QJsonDocument(*runFiles).toJson(QJsonDocument::Compact));
+        arguments << QStringLiteral("--run-files") << files.fileName();
+    }
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForStarted(10000))
         return false;
@@ -135,6 +148,8 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
     side.printMs << r.value(QStringLiteral("printMs")).toDouble();
     if (seenSize)
         *seenSize = QSize(r.value(QStringLiteral("width")).toInt(), r.value(QStringLiteral("height")).toInt());
+    if (r.contains(QStringLiteral("runFiles")) && runFiles)
+        *runFiles = r.value(QStringLiteral("runFiles")).toObject();
     return true;
 }
 
@@ -155,16 +170,20 @@ int runParent(const QCommandLineParser& args)
     const int changes = std::max(1, args.value(QStringLiteral("changes")).toInt());
     Side wizard;
     Side bare;
+    Side deferring;
     QSize size(760, 670);
+    QJsonObject runFiles;
     for (int i = 0; i < repeat; ++i) {
         // Alternating order, so that neither side always finds the disk caches warm.
         const bool wizardFirst = i % 2 == 0;
         for (int k = 0; k < 2; ++k) {
             const bool isWizard = (k == 0) == wizardFirst;
-            if (!(isWizard ? measure(QStringLiteral("wizard"), changes, {}, wizard, &size)
-                           : measure(QStringLiteral("bare"), changes, size, bare, nullptr)))
+            if (!(isWizard ? measure(QStringLiteral("wizard"), changes, {}, wizard, &size, &runFiles)
+                           : measure(QStringLiteral("bare"), changes, size, bare, nullptr, &runFiles)))
                 return 1;
         }
+        if (!measure(QStringLiteral("deferring"), changes, size, deferring, nullptr, &runFiles))
+            return 1;
         std::fprintf(stderr, "repetition %d of %d done\n", i + 1, repeat);
     }
     const double firstW = median(wizard.first), firstB = median(bare.first);
@@ -181,6 +200,11 @@ int runParent(const QCommandLineParser& args)
                 changeB > 0 ? (changeB + decisionW - decisionB) / changeB : 0.0, "(bare+extra)/bare");
     row("peak PSS of the process tree (MiB)", pssW, pssB, QStringLiteral("ratio <= 1.1"), pssW <= 1.1 * pssB);
     row("five pages to PDF (ms)", printW, printB, QStringLiteral("wizard < 200 ms"), printW < 200);
+    // Where the time goes: a bare view that only refuses and repeats each navigation.
+    const double firstD = median(deferring.first), changeD = median(deferring.changes);
+    std::printf("bare view deferring every navigation: first page %.1f ms (%.3f of bare), page change %.1f ms"
+                " (%.3f of bare), peak PSS %.1f MiB\n", firstD, firstB > 0 ? firstD / firstB : 0.0, changeD,
+                changeB > 0 ? changeD / changeB : 0.0, median(deferring.pssMiB));
     return 0;
 }
 
@@ -199,6 +223,8 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("child"), QStringLiteral("Internal: run one side."), QStringLiteral("kind")});
     args.addOption({QStringLiteral("size"), QStringLiteral("Internal: dialog size."), QStringLiteral("WxH")});
     args.addOption({QStringLiteral("out"), QStringLiteral("Internal: results file."), QStringLiteral("file")});
+    args.addOption({QStringLiteral("run-files"), QStringLiteral("Internal: the wizard's run folder."),
+                    QStringLiteral("file")});
     args.addHelpOption();
     args.process(arguments);
     if (args.isSet(QStringLiteral("child")))

@@ -150,6 +150,7 @@ void fail(const char* what, const QString& detail)
     std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n", what);
     if (!detail.isEmpty()) {
         QString shown = detail.left(4000);
+        shown.replace(QChar(0), QStringLiteral("\\0"));
         std::fprintf(stderr, "%s\n", shown.toUtf8().constData());
     }
     std::fflush(stderr);

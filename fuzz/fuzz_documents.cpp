@@ -44,7 +44,7 @@ QString text(FuzzedDataProvider& in)
     return fromUtf16Bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-// What an HTML reader makes of an attribute value written with character references.
+// An HTML reader turns NUL into U+FFFD, written raw or as a reference.
 QString htmlAttributeModel(const QString& s)
 {
     QString r = s;
@@ -174,7 +174,8 @@ void checkForm(Record& r)
     check(r.utilities.CreateThinPackage() == 0, "the hidden form was not written");
     const QByteArray bytes = readAll(r.folder + QLatin1Char('/') + ThinPackageJS);
     QString file;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    if (utf8)
         file = QString::fromUtf8(bytes.mid(3));
     else
         file = utf16File(r.folder + QLatin1Char('/') + ThinPackageJS);
@@ -206,13 +207,15 @@ void checkForm(Record& r)
     const QString inputs = markup.mid(m.capturedStart(2), m.capturedLength(2));
     for (auto it = input.globalMatch(matchable(inputs)); it.hasNext();) {
         const auto field = it.next();
-        values.insert(field.captured(1), decodeReferences(inputs.mid(field.capturedStart(2), field.capturedLength(2))));
+        values.insert(field.captured(1),
+                      htmlAttributeModel(decodeReferences(inputs.mid(field.capturedStart(2), field.capturedLength(2)))));
     }
     const Utilities& u = r.utilities;
     const CInternalData& d = r.data;
     const QString action = d.m_szDebugOploURL.isEmpty() ? QString() : d.m_szDebugOploURL;
     if (!action.isEmpty())
-        check(decodeReferences(markup.mid(m.capturedStart(1), m.capturedLength(1))) == htmlAttributeModel(action),
+        check(htmlAttributeModel(decodeReferences(markup.mid(m.capturedStart(1), m.capturedLength(1))))
+                  == htmlAttributeModel(action),
               "form action changed", markup);
     QList<QPair<QString, QString>> expected{{AssetIDField, d.m_szAssetID}, {ProductField, u.m_szProductCode},
                                             {OSVERSION_KEY, u.m_szOSVersion}};
@@ -224,8 +227,10 @@ void checkForm(Record& r)
         expected.append({SessionIDField, d.m_szSessionID});
         expected.append({UserIDField, d.m_szUserID});
     }
+    // UTF-8 has no form for a lone surrogate: it is written as U+FFFD.
     for (const auto& [name, value] : expected)
-        check(values.value(name) == htmlAttributeModel(value), "a form value does not decode to its input",
+        check(values.value(name) == htmlAttributeModel(utf8 ? matchable(value) : value),
+              "a form value does not decode to its input",
               name + QStringLiteral(": [") + value + QStringLiteral("] -> [") + values.value(name) + QLatin1Char(']'));
     check(values.value(OSNAME_KEY) == markupModel(u.m_szOSName), "OS name does not decode to its input", markup);
     check(values.value(COMPUTER_NAME_KEY) == markupModel(u.m_szComputerName), "computer name", markup);
@@ -339,6 +344,7 @@ void checkInformationPage(Record& r, FuzzedDataProvider& in)
 
     // An update with new values keeps the page's tags.
     CInternalData& d = r.data;
+    const QStringList written{d.comp, d.compkat, d.fname, d.lname, d.email};
     d.comp = text(in);
     d.compkat = text(in);
     d.fname = text(in);
@@ -351,9 +357,16 @@ void checkInformationPage(Record& r, FuzzedDataProvider& in)
           page + QStringLiteral("\n=====\n") + updated);
 
     const QStringList tags = tagNames(page);
+    d.comp = written.at(0);
+    d.compkat = written.at(1);
+    d.fname = written.at(2);
+    d.lname = written.at(3);
+    d.email = written.at(4);
     neutralize(r);
     check(u.CreateRegInfoHTML() == 0, "the information page was not written");
-    check(tagNames(utf16File(path)) == tags, "a value brought tags into the information page", page);
+    const QString plain = utf16File(path);
+    check(tagNames(plain) == tags, "a value brought tags into the information page",
+          tags.join(QLatin1Char(' ')) + QStringLiteral("\n=====\n") + tagNames(plain).join(QLatin1Char(' ')));
 }
 
 void checkDebugDump(Record& r, const QString& dump)

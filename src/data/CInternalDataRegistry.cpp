@@ -91,10 +91,12 @@ std::unique_ptr<QSettings> openSettings(const QString& path)
     return std::unique_ptr<QSettings>(Utilities::InitializeSetting(false, path));
 }
 
+// A format error belongs to the read of a damaged file, which the write then replaces; only an
+// access error means the file was not written.
 bool writeOut(QSettings& settings)
 {
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    return settings.status() != QSettings::AccessError;
 }
 
 } // namespace

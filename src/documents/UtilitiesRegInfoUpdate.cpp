@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 using namespace RegInfoLabels;
 
@@ -29,16 +28,6 @@ struct Cell
 QString html(const QString& value)
 {
     return Utilities::RemoveXMLSpecialCharacters(value);
-}
-
-QString decodePage(const QByteArray& data)
-{
-    auto encoding = QStringConverter::encodingForData(data);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::System));
-    QString text = decoder(data);
-    if (!text.isEmpty() && text.at(0) == QChar(0xFEFF))
-        text.remove(0, 1);
-    return text;
 }
 
 qsizetype findHeading(const QString& text, const RegInfoLabel& heading)
@@ -211,7 +200,7 @@ int Utilities::UpdateRegInfoHTML()
         file.close();
         return CreateRegInfoHTML();
     }
-    const QString original = decodePage(file.readAll());
+    const QString original = DecodePage(file.readAll());
     file.close();
     if (original.isEmpty())
         return 1;

@@ -70,6 +70,28 @@ SCENARIOS = {
                        {"kind": "old", "title": "Registration", "fields": {"custid": " JP-991 "}}],
     "slow": [dict(SUCCESS, delay=3.0)],
     "hang": [{"kind": "hang"}],
+    # Malformed answers: the fault tests check where each run ends and that nothing is lost.
+    "missingerror": [final(assetid="ASSET-M", userid="USER-M")],
+    "missingdynamic": [{"kind": "form", "title": "Registration result",
+                        "fields": {"error": "0", "assetid": "ASSET-D", "userid": "USER-D"}}],
+    "doubled": [dict(final(), field_list=[("dynamic", "FALSE"), ("error", "0"), ("error", "42"),
+                                          ("assetid", "ASSET-1"), ("assetid", "ASSET-2")])],
+    "unknown": [final(error="0", assetid="ASSET-U", userid="USER-U", colour="blue", pagetype2="X",
+                      **{"fname ": "Ghost", "<b>": "bold"})],
+    "empty": [final(error="", suberror="", errormsg="", assetid="", userid="")],
+    "emptydynamic": [dynamic("", "")],
+    "megabyte": [final(error="42", suberror="1", errormsg="M" * (1024 * 1024))],
+    "megabyteid": [final(error="0", assetid="A" * (1024 * 1024), userid="USER-L")],
+    "latin1": [dict(final(error="42", suberror="", errormsg="Caf\u00e9 d\u00e9j\u00e0 ferm\u00e9"),
+                    charset="iso-8859-1")],
+    "utf16": [dict(final(error="42", suberror="", errormsg="\u65e5\u672c \u00e9"), charset="utf-16")],
+    "noform": [{"kind": "raw", "body": b"<!DOCTYPE html><html><head><title>Registration</title></head>"
+                                       b"<body><p>Thank you.</p></body></html>"}],
+    "notfound": [{"kind": "raw", "status": 404, "body": b"not found\n", "content_type": "text/plain"}],
+    "servererror": [{"kind": "raw", "status": 500, "body": b"<html><body>Internal error</body></html>"}],
+    "unfinished": [{"kind": "partial"}],
+    "garbage": [{"kind": "garbage"}],
+    "drop": [{"kind": "drop"}],
 }
 
 
@@ -123,7 +145,7 @@ def answer_page(state, answer):
         parts.append('<form name="oploForm" action="%s" method="post">' % html.escape(state.action_url()))
     else:
         parts.append("<div>")
-    parts.extend(hidden(k, v) for k, v in fields.items())
+    parts.extend(hidden(k, v) for k, v in answer.get("field_list", fields.items()))
     if answer["kind"] == "form":
         parts.append('<input type="submit" id="ktcontinue" value="Continue"></form>')
     else:
@@ -134,7 +156,11 @@ def answer_page(state, answer):
     parts.append('<p><a id="ktquit" href="KTQuit.html">Quit</a> <a id="ktback" href="KTBack.html">Back</a> '
                  '<a id="ktcancel" href="KTcancel.html">Cancel</a></p>')
     parts.append("</body></html>")
-    return "\n".join(parts).encode("utf-8")
+    charset = answer.get("charset", "utf-8")
+    text = "\n".join(parts)
+    if charset != "utf-8":
+        text = text.replace('<meta charset="utf-8">', '<meta charset="%s">' % charset)
+    return text.encode(charset)
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -186,13 +212,35 @@ class Handler(BaseHTTPRequestHandler):
             self._send(404, b"not found\n", "text/plain")
             return
         answer = state.next_answer()
+        if answer["kind"] == "drop":
+            self.close_connection = True
+            return
+        if answer["kind"] == "garbage":
+            self.wfile.write(b"\x00\xff\xfeNOT HTTP AT ALL\r\n\x1b[0m" * 64)
+            self.close_connection = True
+            return
+        if answer["kind"] == "partial":
+            body = answer_page(state, SUCCESS)
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.send_header("Content-Length", str(len(body) + 4096))
+            self.end_headers()
+            self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            state.stopping.wait()
+            return
+        if answer["kind"] == "raw":
+            self._send(answer.get("status", 200), answer["body"],
+                       answer.get("content_type", "text/html; charset=utf-8"))
+            return
         if answer["kind"] == "hang":
             state.stopping.wait()
             return
         delay = answer.get("delay", 0)
         if delay and state.stopping.wait(delay):
             return
-        self._send(200, answer_page(state, answer))
+        charset = answer.get("charset", "utf-8")
+        self._send(200, answer_page(state, answer), "text/html; charset=" + charset)
 
 
 def main():

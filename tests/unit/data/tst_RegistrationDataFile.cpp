@@ -135,6 +135,7 @@ private slots:
     void roundTrip();
     void handWrittenKeysSurviveSave();
     void timeoutSurvivesSave();
+    void damagedFileIsReplacedBySave();
     void switches_data();
     void switches();
     void debugKeys();
@@ -254,6 +255,23 @@ void tst_RegistrationDataFile::handWrittenKeysSurviveSave()
     QCOMPARE(run.stored(QStringLiteral("errorNum")), QStringLiteral("15"));
     QCOMPARE(run.stored(QStringLiteral("handnote")), QStringLiteral("kept by hand"));
     QCOMPARE(run.stored(QStringLiteral("key"), QStringLiteral("Other")), QStringLiteral("value"));
+    QCOMPARE(run.stored(QStringLiteral("fname")), QStringLiteral("Anna"));
+}
+
+void tst_RegistrationDataFile::damagedFileIsReplacedBySave()
+{
+    QTemporaryDir dir;
+    Run run(dir.path());
+    const QByteArray damaged("[User%20Data\nfname=Old\n");
+    run.writeFile(damaged);
+    {
+        QSettings reader(run.data.m_szRegDataINI, QSettings::IniFormat);
+        reader.allKeys();
+        QCOMPARE(reader.status(), QSettings::FormatError);
+    }
+    run.data.fname = QStringLiteral("Anna");
+    // The read's format error is no failure of the write that replaces the damaged file.
+    QVERIFY(run.data.Save());
     QCOMPARE(run.stored(QStringLiteral("fname")), QStringLiteral("Anna"));
 }
 
