@@ -36,6 +36,15 @@ bool isWebAddress(const QUrl& url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+// The engine hands a navigation to any other scheme to the desktop once it is let through, so
+// such a navigation is only ever shown to the wizard, never followed.
+bool isShownByEngine(const QUrl& url)
+{
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                                     QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("blob")};
+    return schemes.contains(url.scheme().toLower());
+}
+
 } // namespace
 
 int CBrowserPage::s_answerTimeoutMs = 10000;
@@ -104,7 +113,11 @@ CBrowserPage::~CBrowserPage() = default;
 
 QString CBrowserPage::decisionKey(const QUrl& url)
 {
-    return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    // Only the part after the last "#" goes; a "#" inside the fragment stays as written.
+    const QString base = url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    const QString fragment = url.fragment(QUrl::EncodeSpaces | QUrl::EncodeUnicode | QUrl::EncodeReserved);
+    const int last = fragment.lastIndexOf(QLatin1Char('#'));
+    return last < 0 ? base : base + QLatin1Char('#') + fragment.left(last);
 }
 
 QVariant CBrowserPage::evaluate(const QString& script)
@@ -216,11 +229,14 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         return false;
     }
     const bool fakeFile = url.scheme().compare(FAKEFILE, Qt::CaseInsensitive) == 0;
+    const bool followable = !fakeFile && isShownByEngine(url);
+    if (!followable && !fakeFile)
+        platformLog(QStringLiteral("Navigation to another scheme is not followed: %1").arg(url.scheme()));
     if (!m_decidesNavigations || (!isMainFrame && !fakeFile))
-        return !fakeFile;
+        return followable;
 
     const QString key = decisionKey(url);
-    if (!m_passKey.isEmpty() && key == m_passKey) {
+    if (followable && !m_passKey.isEmpty() && key == m_passKey) {
         m_passKey.clear();
         m_suppressCompleteKey.clear();
         // Only a server can redirect; Chromium reports no URL change when the refused attempt
@@ -230,7 +246,7 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         return true;
     }
 
-    if (type == NavigationTypeRedirect && m_letThroughUncommitted && !fakeFile) {
+    if (type == NavigationTypeRedirect && m_letThroughUncommitted && followable) {
         // A server redirect: Chromium cannot refuse and repeat it, so it is decided here, where
         // the page cannot be read.
         if (m_busy > 0 || !m_widget) {
@@ -255,7 +271,7 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     event.kind = EventKind::Decide;
     event.url = url;
     event.type = type;
-    event.neverLoad = fakeFile;
+    event.neverLoad = !followable;
     enqueue(std::move(event));
     return false;
 }
@@ -271,14 +287,13 @@ void CBrowserPage::decide(const Event& event)
     m_widget->raiseBeforeNavigate2Event(key, cancel);
     if (!self)
         return;
-    if (cancel) {
-        m_passKey.clear();
+    if (cancel || event.neverLoad) {
+        if (cancel)
+            m_passKey.clear();
         if (m_loadPending)
             completeSwallowedLoad();
         return;
     }
-    if (event.neverLoad)
-        return;
     if (ownNavigations != m_ownNavigations) {
         platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
         return;

@@ -5,13 +5,27 @@
 
 int CMailHandOver::s_timeoutMs = 30000;
 
+bool CMailHandOver::isSafeRecipient(const QString& to)
+{
+    // xdg-email takes a recipient that begins with "mailto:" as a whole message address, whose
+    // query could attach any file or add recipients; a plain address is encoded by xdg-email.
+    const QString recipient = to.trimmed();
+    return !recipient.startsWith(QLatin1Char('-'))
+           && !recipient.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+}
+
 QStringList CMailHandOver::arguments(const QString& to, const QString& subject, const QString& body,
                                      const QString& attachmentPath)
 {
-    const QString recipient = to.trimmed();
-    if (recipient.startsWith(QLatin1Char('-')))
+    if (!isSafeRecipient(to))
         return {};
-    QStringList args{QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
+    const QString recipient = to.trimmed();
+    // xdg-email refuses an option with an empty text.
+    QStringList args;
+    if (!subject.isEmpty())
+        args << QStringLiteral("--subject") << subject;
+    if (!body.isEmpty())
+        args << QStringLiteral("--body") << body;
     if (!attachmentPath.isEmpty())
         args << QStringLiteral("--attach") << attachmentPath;
     if (!recipient.isEmpty())
@@ -23,7 +37,7 @@ bool CMailHandOver::send(const QString& to, const QString& subject, const QStrin
                          const QString& attachmentPath, QString* error)
 {
     const QStringList args = arguments(to, subject, body, attachmentPath);
-    if (args.isEmpty()) {
+    if (!isSafeRecipient(to)) {
         if (error)
             *error = QStringLiteral("refused recipient \"%1\"").arg(to);
         return false;

@@ -10,11 +10,14 @@ class CMailHandOver
 public:
     static bool send(const QString& to, const QString& subject, const QString& body,
                      const QString& attachmentPath, QString* error = nullptr);
-    // Empty when the message cannot be handed over safely (a recipient that reads as an option).
+    // Empty when the message cannot be handed over safely (a recipient that reads as an option or
+    // as a whole mailto address).
     static QStringList arguments(const QString& to, const QString& subject, const QString& body,
                                  const QString& attachmentPath);
     static void setTimeout(int ms) { s_timeoutMs = ms; }
 
 private:
+    static bool isSafeRecipient(const QString& to);
+
     static int s_timeoutMs;
 };

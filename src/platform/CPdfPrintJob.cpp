@@ -10,6 +10,26 @@
 #include <QTemporaryFile>
 #include <QWebEnginePage>
 
+namespace {
+
+// The page objects of the engine's PDF output; 0 when they cannot be told apart.
+int pdfPageCount(const QByteArray& pdf)
+{
+    return int(pdf.count("/Type /Page") - pdf.count("/Type /Pages"));
+}
+
+QPageRanges clamped(const QPageRanges& ranges, int pageCount)
+{
+    QPageRanges inside;
+    for (const QPageRanges::Range& r : ranges.toRangeList()) {
+        if (r.from <= pageCount)
+            inside.addRange(r.from, qMin(r.to, pageCount));
+    }
+    return inside;
+}
+
+} // namespace
+
 CPdfPrintJob::CPdfPrintJob(QObject* parent)
     : QObject(parent)
 {
@@ -67,12 +87,43 @@ void CPdfPrintJob::start(QWebEnginePage* page, const Settings& settings)
         return;
     }
     QPointer<CPdfPrintJob> self(this);
+    if (settings.ranges.isEmpty()) {
+        page->printToPdf(
+            [self, settings](const QByteArray& pdf) {
+                if (self)
+                    self->print(pdf, settings);
+            },
+            settings.layout);
+        return;
+    }
+    // The engine prints the whole document when no page of the range exists, so the range is
+    // first cut to the document's pages.
+    QPointer<QWebEnginePage> source(page);
     page->printToPdf(
-        [self, settings](const QByteArray& pdf) {
-            if (self)
-                self->print(pdf, settings);
+        [self, source, settings](const QByteArray& whole) {
+            if (!self)
+                return;
+            if (!source) {
+                self->finish(false);
+                return;
+            }
+            const int pageCount = pdfPageCount(whole);
+            Settings cut = settings;
+            if (pageCount > 0)
+                cut.ranges = clamped(settings.ranges, pageCount);
+            if (cut.ranges.isEmpty()) {
+                platformLog(QStringLiteral("No page of the chosen range exists; nothing printed"));
+                self->finish(true);
+                return;
+            }
+            source->printToPdf(
+                [self, cut](const QByteArray& pdf) {
+                    if (self)
+                        self->print(pdf, cut);
+                },
+                cut.layout, cut.ranges);
         },
-        settings.layout, settings.ranges);
+        settings.layout);
 }
 
 void CPdfPrintJob::print(const QByteArray& pdf, const Settings& settings)

@@ -79,6 +79,8 @@ void tst_RegDataSaveKill::killDuringSaveLeavesWholeFile()
         }
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(10000));
+        // The child goes on saving until the signal lands: count what it announced meanwhile.
+        seen += child.readAll().count('S');
 
         QVERIFY(QFile::exists(path));
         if (QDir(dir.path()).entryList(QDir::Files).size() > 1)

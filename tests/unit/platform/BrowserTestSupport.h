@@ -141,6 +141,11 @@ private:
     }
     static void answer(QTcpSocket* s, const QByteArray& path)
     {
+        if (path == "/redirect-away") {
+            s->write("HTTP/1.0 302 Found\r\nLocation: ktprobe:redirect\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
         if (path == "/redirect") {
             s->write("HTTP/1.0 302 Found\r\nLocation: /landing\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             s->disconnectFromHost();

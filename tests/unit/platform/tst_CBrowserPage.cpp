@@ -5,8 +5,11 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -94,8 +97,14 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void navigateEncodesTheAddress_data();
+    void navigateEncodesTheAddress();
     void decisionOfALink_data();
     void decisionOfALink();
+    void decisionDropsOnlyTheLastFragment_data();
+    void decisionDropsOnlyTheLastFragment();
+    void otherSchemesNeverReachTheDesktop_data();
+    void otherSchemesNeverReachTheDesktop();
     void cancelledNavigationAsksAgain();
     void routeToAnotherPageFromInsideTheDecision_data();
     void routeToAnotherPageFromInsideTheDecision();
@@ -112,6 +121,7 @@ private slots:
     void newWindowsGoToTheDesktopBrowser();
     void scriptAlertAndConfirmation_data();
     void scriptAlertAndConfirmation();
+    void localFilesAreReadAfresh_data();
     void localFilesAreReadAfresh();
     void pagePrintRequestOpensThePrintDialog();
     void pageCloseRequestClosesTheWindow();
@@ -176,6 +186,31 @@ void tst_CBrowserPage::answerNextMessageBox(QMessageBox::StandardButton button, 
     timer->start();
 }
 
+void tst_CBrowserPage::navigateEncodesTheAddress_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("blank") << "with blank" << "with%20blank";
+    QTest::newRow("non-ASCII") << "Zo\u00eb" << "Zo%C3%AB";
+}
+
+void tst_CBrowserPage::navigateEncodesTheAddress()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, encoded);
+    QVERIFY(QDir().mkpath(m_files->path(folder)));
+    QFile f(m_files->path(folder + QStringLiteral("/page.html")));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<!DOCTYPE html><html><head><title>Found</title></head><body></body></html>");
+    f.close();
+    m_browser->navigate(QStringLiteral("file://") + m_files->path(folder + QStringLiteral("/page.html")));
+    QTRY_COMPARE(m_wizard->completes.size(), 1);
+    QCOMPARE(m_browser->page()->title(), QStringLiteral("Found"));
+    QVERIFY2(m_wizard->decisions.constFirst().endsWith(encoded + QStringLiteral("/page.html")),
+             qPrintable(m_wizard->decisions.constFirst()));
+    QVERIFY(m_wizard->errors.isEmpty());
+}
+
 void tst_CBrowserPage::decisionOfALink_data()
 {
     QTest::addColumn<bool>("cancel");
@@ -199,6 +234,79 @@ void tst_CBrowserPage::decisionOfALink()
         QCOMPARE(m_wizard->decisions.size(), 1);
     }
     QVERIFY(m_wizard->errors.isEmpty());
+}
+
+void tst_CBrowserPage::decisionDropsOnlyTheLastFragment_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("decided");
+    QTest::newRow("no fragment") << "content.html" << "";
+    QTest::newRow("one fragment") << "content.html#part" << "";
+    QTest::newRow("empty fragment") << "content.html#" << "";
+    QTest::newRow("two fragments") << "content.html#one#two" << "#one";
+    QTest::newRow("three fragments") << "content.html#a#b#c" << "#a#b";
+    QTest::newRow("encoded hash is no fragment mark") << "content.html#one%23two" << "";
+    QTest::newRow("query before the fragment") << "content.html?a=b#part" << "?a=b";
+}
+
+void tst_CBrowserPage::decisionDropsOnlyTheLastFragment()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, decided);
+    m_wizard->decide = [](const QString&, bool& cancel) { cancel = true; };
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{href}).toJson(QJsonDocument::Compact));
+    runInPage(m_browser->page(),
+              QStringLiteral("var a = document.getElementById('next'); a.href = %1[0]; a.click(); true").arg(json));
+    QTRY_COMPARE(m_wizard->decisions.size(), 1);
+    QCOMPARE(m_wizard->decisions.constFirst(),
+             m_files->url(QStringLiteral("content.html")).toString(QUrl::FullyEncoded) + decided);
+}
+
+void tst_CBrowserPage::otherSchemesNeverReachTheDesktop_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("decided");
+    QTest::addColumn<bool>("helpBrowser");
+    const QString click = QStringLiteral("document.getElementById('x').click()");
+    const QString link = QStringLiteral("<a id=\"x\" href=\"ktprobe:link\">x</a>");
+    QTest::newRow("link let through") << click << link << true << false;
+    QTest::newRow("script navigation let through") << "location.href = 'ktprobe:script'" << "" << true << false;
+    QTest::newRow("server redirect let through") << "location.href = 'http://reg.localhost:PORT/redirect-away'" << ""
+                                                 << true << false;
+    QTest::newRow("frame source") << "" << "<iframe src=\"ktprobe:frame\"></iframe>" << false << false;
+    QTest::newRow("link in the help browser") << click << link << false << true;
+}
+
+void tst_CBrowserPage::otherSchemesNeverReachTheDesktop()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, body);
+    QFETCH(bool, decided);
+    QFETCH(bool, helpBrowser);
+    DesktopStandIn desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("ktprobe"), &desktop, "open");
+    std::unique_ptr<CWebEngineBrowserWidget> help;
+    CWebEngineBrowserWidget* browser = m_browser.get();
+    if (helpBrowser) {
+        help = std::make_unique<CWebEngineBrowserWidget>(nullptr, false);
+        browser = help.get();
+    }
+    const QString file = m_files->path(QStringLiteral("scheme.html"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("<!DOCTYPE html><html><body>%1<script>onload = () => setTimeout(() => { %2 }, 0)"
+                           "</script></body></html>")
+                .arg(body, QString(script).replace(QStringLiteral("PORT"), QString::number(m_server->port())))
+                .toUtf8());
+    f.close();
+    QVERIFY(loadPage(browser, QUrl::fromLocalFile(file)));
+    if (decided)
+        QTRY_VERIFY(!m_wizard->decisions.filter(QRegularExpression(QStringLiteral("^ktprobe:"))).isEmpty());
+    QVERIFY(!QTest::qWaitFor([&desktop] { return !desktop.opened.isEmpty(); }, 1000));
+    QVERIFY(loadPage(browser, m_files->url(QStringLiteral("content.html"))));
+    QVERIFY(desktop.opened.isEmpty());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("ktprobe"));
 }
 
 void tst_CBrowserPage::cancelledNavigationAsksAgain()
@@ -476,8 +584,16 @@ void tst_CBrowserPage::scriptAlertAndConfirmation()
     QCOMPARE(shown, QStringLiteral("Look out"));
 }
 
+void tst_CBrowserPage::localFilesAreReadAfresh_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::newRow("loaded again") << false;
+    QTest::newRow("gone back to") << true;
+}
+
 void tst_CBrowserPage::localFilesAreReadAfresh()
 {
+    QFETCH(bool, back);
     const QString script = m_files->path(QStringLiteral("data.js"));
     const QString page = m_files->path(QStringLiteral("fresh.html"));
     auto write = [](const QString& path, const QByteArray& data) {
@@ -490,7 +606,15 @@ void tst_CBrowserPage::localFilesAreReadAfresh()
     QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
     QCOMPARE(m_browser->page()->title(), QStringLiteral("first"));
     write(script, "document.title = 'second';");
-    QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
+    if (back) {
+        QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+        QSignalSpy complete(m_browser.get(), &CBrowserWidget::sigDocumentComplete);
+        runInPage(m_browser->page(), QStringLiteral("history.back(); true"));
+        QVERIFY(complete.wait(20000));
+        QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("fresh.html"));
+    } else {
+        QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
+    }
     QCOMPARE(m_browser->page()->title(), QStringLiteral("second"));
 }
 

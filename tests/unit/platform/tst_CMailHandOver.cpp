@@ -50,6 +50,8 @@ QStringList tst_CMailHandOver::recorded() const
 void tst_CMailHandOver::handOver_data()
 {
     QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("exit");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("args");
@@ -57,27 +59,31 @@ void tst_CMailHandOver::handOver_data()
     const QString subject = QStringLiteral("Registration; $(rm -rf ~) \"Zoë\"");
     const QString body = QStringLiteral("Line 1\nLine 2 & more");
     const QString file = QStringLiteral("/tmp/a b/KTRegEmail.xml");
-    QTest::newRow("handed over") << "reg@norvex.example" << "0" << true
+    QTest::newRow("handed over") << "reg@norvex.example" << subject << body << "0" << true
                                  << QStringList{"--subject", subject, "--body", body, "--attach", file, "reg@norvex.example"};
-    QTest::newRow("mail program fails") << "reg@norvex.example" << "3" << false
+    QTest::newRow("mail program fails") << "reg@norvex.example" << subject << body << "3" << false
                                         << QStringList{"--subject", subject, "--body", body, "--attach", file, "reg@norvex.example"};
-    QTest::newRow("recipient that reads as an option") << "--utf8" << "0" << false << QStringList();
-    QTest::newRow("recipient with a leading blank and dash") << " -x" << "0" << false << QStringList();
+    QTest::newRow("empty subject and body are left out") << "reg@norvex.example" << "" << "" << "0" << true
+                                                         << QStringList{"--attach", file, "reg@norvex.example"};
+    QTest::newRow("recipient that reads as an option") << "--utf8" << subject << body << "0" << false << QStringList();
+    QTest::newRow("recipient with a leading blank and dash") << " -x" << subject << body << "0" << false << QStringList();
+    QTest::newRow("recipient that is a whole mailto address")
+        << "mailto:reg@norvex.example?attach=/etc/passwd" << subject << body << "0" << false << QStringList();
+    QTest::newRow("mailto in capitals") << " MAILTO:reg@norvex.example" << subject << body << "0" << false << QStringList();
 }
 
 void tst_CMailHandOver::handOver()
 {
     QFETCH(QString, to);
+    QFETCH(QString, subject);
+    QFETCH(QString, body);
     QFETCH(QString, exit);
     QFETCH(bool, result);
     QFETCH(QStringList, args);
     QFile::remove(m_bin.path() + QStringLiteral("/args.txt"));
     qputenv("KT_MAIL_EXIT", exit.toLatin1());
     QString error;
-    QCOMPARE(CMailHandOver::send(to, QStringLiteral("Registration; $(rm -rf ~) \"Zoë\""),
-                                 QStringLiteral("Line 1\nLine 2 & more"), QStringLiteral("/tmp/a b/KTRegEmail.xml"),
-                                 &error),
-             result);
+    QCOMPARE(CMailHandOver::send(to, subject, body, QStringLiteral("/tmp/a b/KTRegEmail.xml"), &error), result);
     QCOMPARE(recorded(), args);
     QCOMPARE(error.isEmpty(), result);
 }

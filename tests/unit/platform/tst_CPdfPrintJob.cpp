@@ -20,6 +20,8 @@ private slots:
     void pageGoesToThePrintSystem_data();
     void pageGoesToThePrintSystem();
     void printToFile();
+    void pageRangeIsClampedToTheDocument_data();
+    void pageRangeIsClampedToTheDocument();
     void printDialogOneJobAtATime();
     void failedJobShowsPrintFailed();
 
@@ -139,6 +141,53 @@ void tst_CPdfPrintJob::printToFile()
     QVERIFY(out.open(QIODevice::ReadOnly));
     QVERIFY(out.read(5) == "%PDF-");
     QVERIFY(recorded().isEmpty());
+}
+
+void tst_CPdfPrintJob::pageRangeIsClampedToTheDocument_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("whole document") << 0 << 0 << 3;
+    QTest::newRow("inside the document") << 2 << 2 << 1;
+    QTest::newRow("past the last page") << 2 << 99 << 2;
+    QTest::newRow("all after the last page") << 5 << 9 << 0;
+}
+
+void tst_CPdfPrintJob::pageRangeIsClampedToTheDocument()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, pages);
+    CWebEngineBrowserWidget browser;
+    browser.resize(800, 600);
+    browser.show();
+    const QString page = m_files->path(QStringLiteral("three-pages.html"));
+    QFile f(page);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<!DOCTYPE html><html><body><p style=\"break-after: page\">1</p><p style=\"break-after: page\">2</p>"
+            "<p>3</p></body></html>");
+    f.close();
+    QVERIFY(loadPage(&browser, QUrl::fromLocalFile(page)));
+    CPdfPrintJob::Settings s;
+    s.outputFile = m_files->path(QStringLiteral("range.pdf"));
+    QFile::remove(s.outputFile);
+    s.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    if (from > 0)
+        s.ranges.addRange(from, to);
+    CPdfPrintJob job;
+    QSignalSpy finished(&job, &CPdfPrintJob::finished);
+    job.start(browser.page(), s);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.constFirst().constFirst().toBool());
+    QFile out(s.outputFile);
+    if (pages == 0) {
+        QVERIFY(!out.exists());
+        return;
+    }
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QByteArray pdf = out.readAll();
+    QCOMPARE(int(pdf.count("/Type /Page") - pdf.count("/Type /Pages")), pages);
 }
 
 void tst_CPdfPrintJob::printDialogOneJobAtATime()

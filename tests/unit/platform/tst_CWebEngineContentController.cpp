@@ -116,6 +116,7 @@ void tst_CWebEngineContentController::getSelectValue_data()
     QTest::newRow("single choice, label as written") << "country" << "US" << "United &amp; States" << 1;
     QTest::newRow("second and fourth selected") << "multi" << "b,d" << "B,D" << 1;
     QTest::newRow("nothing selected") << "empty" << "" << "" << -1;
+    QTest::newRow("always the first list of the name") << "pair" << "q" << "Q" << 1;
     QTest::newRow("missing list leaves the index") << "nosuch" << "" << "" << 42;
 }
 
@@ -160,6 +161,9 @@ void tst_CWebEngineContentController::sets_data()
                                                              << selected.arg("nums") << "1,10";
     QTest::newRow("select: last match wins, single") << "setSelectValue" << "" << "single" << "US" << 0
                                                      << selected.arg("single") << "S";
+    QTest::newRow("select: the list at the index") << "setSelectValue" << "" << "pair" << "p" << 1
+                                                   << "Array.from(document.getElementsByName('pair')).map(s => s.value).join(',')"
+                                                   << "q,p";
     QTest::newRow("select: no match changes nothing") << "setSelectValue" << "" << "single" << "Q" << 0
                                                       << selected.arg("single") << "X";
     QTest::newRow("select: empty option value never matches") << "setSelectValue" << "" << "country" << "" << 0
