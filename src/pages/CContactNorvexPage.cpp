@@ -21,7 +21,9 @@ void CContactNorvexPage::processDocComplete(QString)
 
 void CContactNorvexPage::processBeforeNavigate(QString url, bool& cancel)
 {
-    if (url.contains(MAILTO_KEY) || url.compare(kRegistrationWebSite, Qt::CaseInsensitive) == 0) {
+    // Only a mail link itself goes to the desktop: a URL of another scheme that merely contains
+    // the word would have the desktop open whatever it names.
+    if (url.startsWith(MAILTO_KEY + QLatin1Char(':')) || url.compare(kRegistrationWebSite, Qt::CaseInsensitive) == 0) {
         QDesktopServices::openUrl(QUrl(url));
         cancel = true;
         return;

@@ -62,6 +62,8 @@ void tst_CContactNorvexPage::desktopLinks_data()
     QTest::addColumn<bool>("opened");
     QTest::newRow("mail link") << "mailto:reg@norvex.example" << true;
     QTest::newRow("mail link in capitals") << "MAILTO:reg@norvex.example" << false;
+    QTest::newRow("file naming the word") << "file:///home/user/secret?mailto" << false;
+    QTest::newRow("web address naming the word") << "https://evil.example/mailto:x" << false;
     QTest::newRow("web site") << kRegistrationWebSite << true;
     QTest::newRow("web site in capitals") << kRegistrationWebSite.toUpper() << true;
     QTest::newRow("web site with a path") << kRegistrationWebSite + "/more" << false;
