@@ -45,6 +45,13 @@ def final(**fields):
 SUCCESS = final(error="0", suberror="", errormsg="", assetid="ASSET-0815", userid="USER-4711",
                 surveytext="Tell us about your work", surveyurl="https://survey.example/q?id=1")
 
+# Values that would break a script string, a hidden form, an XML document or the page markup if a
+# writer inserted them unescaped.
+HOSTILE = "Q\"uote' \\ <b id=\"inj\">x</b> & &#34; </script>\n\u2028 \u65e5\u672c end\\"
+HOSTILE_CUSTOMER = dict(CUSTOMER, **{k: k + HOSTILE for k in
+                                     ("dept", "comp", "add1", "add2", "add3", "city", "zip", "fname", "lname",
+                                      "email")})
+
 SCENARIOS = {
     "success": [SUCCESS],
     "regsucceed": [dynamic("REGSUCCEED", "SESSION-RS"), SUCCESS],
@@ -68,6 +75,9 @@ SCENARIOS = {
     "oldstyleerror": [{"kind": "old", "title": "Registration", "fields": {"error": "33", "suberror": "x", "custid": ""}}],
     "oldstylecustid": [dynamic("FAILURE", "SESSION-O1"),
                        {"kind": "old", "title": "Registration", "fields": {"custid": " JP-991 "}}],
+    "hostile": [dynamic("RESEND", "session" + HOSTILE),
+                final(error="0", custinfosent="yes", assetid="asset" + HOSTILE, userid="user" + HOSTILE,
+                      **HOSTILE_CUSTOMER)],
     "slow": [dict(SUCCESS, delay=3.0)],
     "hang": [{"kind": "hang"}],
     # Malformed answers: the fault tests check where each run ends and that nothing is lost.

@@ -2,9 +2,12 @@
 #include "E2EMain.h"
 #include "WizardDriver.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 using Entry = WizardDriver::Entry;
 
@@ -36,8 +39,10 @@ private slots:
     void finalPageStoresIdentifiers();
     void customerDataSentBack();
     void sessionIdentifierGoesWithNextPost();
+    void hostileServerValuesStayText();
     void timeoutStageResendsFromStartPage();
     void regSucceedRewritesLinks();
+    void regSucceedInfoLinkOpensThisRunsPage();
     void slowAnswerIsWaitedFor();
     void endPageReloadsAfterServerNavigation();
     void offlineServerLinkGoesToConnectPage();
@@ -190,6 +195,70 @@ void tst_ServerExchange::sessionIdentifierGoesWithNextPost()
     QCOMPARE(RegServer::fieldValue(posts.at(1).toObject(), QStringLiteral("session_ID")), QStringLiteral("SESSION-R1"));
 }
 
+// The server's values reach the hidden form of the next post, the script variable file, the
+// registration data file and both documents; none of them may break a file or add markup.
+void tst_ServerExchange::hostileServerValuesStayText()
+{
+    const QString hostile = QStringLiteral("Q\"uote' \\ <b id=\"inj\">x</b> & &#34; </script>\n\u2028 \u65e5\u672c end\\");
+    const QStringList keys{QStringLiteral("dept"), QStringLiteral("comp"), QStringLiteral("add1"), QStringLiteral("add2"),
+                           QStringLiteral("add3"), QStringLiteral("city"), QStringLiteral("zip"), QStringLiteral("fname"),
+                           QStringLiteral("lname"), QStringLiteral("email")};
+    E2ECase c(E2ECase::Network::Online);
+    QVERIFY(c.startServer(QStringLiteral("hostile")));
+    const QString base = c.fixture().regDataFolder() + QLatin1Char('/') + c.record().productCode()
+        + c.record().release() + c.record().locale();
+    WizardDriver d;
+    const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
+        QVERIFY(goOnline(d, false));
+        const int loads = d.loadCount();
+        QVERIFY2(d.waitForPage(QStringLiteral("KTRegVol.html"), loads), qPrintable(d.describe()));
+        QVERIFY(d.click(QStringLiteral("ktonline")));
+        QVERIFY2(d.waitForPage(QStringLiteral("KTRegConfirmed.html")), qPrintable(d.describe()));
+        for (const QString& key : keys)
+            QCOMPARE(d.pageVariable(key), key + hostile);
+        QVERIFY(d.js(QStringLiteral("document.getElementById('inj') === null")).toBool());
+        QVERIFY(d.click(QStringLiteral("ktquit")));
+        QVERIFY(d.waitForClosed());
+    });
+    QVERIFY(d.ranCleanly());
+    QCOMPARE(rc, 0);
+
+    // Form submission turns a lone line break into CR LF.
+    const QJsonArray posts = c.server().posts();
+    QCOMPARE(posts.size(), 2);
+    QCOMPARE(RegServer::fieldValue(posts.at(1).toObject(), QStringLiteral("session_ID"))
+                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+             QStringLiteral("session") + hostile);
+
+    for (const QString& key : keys)
+        QCOMPARE(c.fixture().regDataValue(c.record(), key), key + hostile);
+    QCOMPARE(c.fixture().regDataValue(c.record(), QStringLiteral("assetid")), QStringLiteral("asset") + hostile);
+    QCOMPARE(c.fixture().regDataValue(c.record(), QStringLiteral("userid")), QStringLiteral("user") + hostile);
+
+    QFile mail(base + QStringLiteral("RegEmail.xml"));
+    QVERIFY2(mail.open(QIODevice::ReadOnly), qPrintable(mail.fileName()));
+    QMap<QString, QString> elements;
+    QXmlStreamReader xml(&mail);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() != QLatin1String("registration"))
+            elements.insert(xml.name().toString(), xml.readElementText());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    for (const QString& key : keys)
+        QCOMPARE(elements.value(key), key + hostile);
+
+    QFile info(base + QStringLiteral("RegInfo.html"));
+    QVERIFY2(info.open(QIODevice::ReadOnly), qPrintable(info.fileName()));
+    const QByteArray bytes = info.readAll();
+    QVERIFY(bytes.startsWith("\xff\xfe"));
+    const QString page = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                            (bytes.size() - 2) / 2);
+    QVERIFY(!page.contains(QStringLiteral("<b id=")));
+    QVERIFY(!page.contains(QStringLiteral("</script>")));
+    QCOMPARE(page.count(QStringLiteral("<!--PREVINFO_START-->")), 1);
+    QCOMPARE(page.count(QStringLiteral("<!--PREVINFO_END-->")), 1);
+}
+
 void tst_ServerExchange::timeoutStageResendsFromStartPage()
 {
     E2ECase c(E2ECase::Network::Online);
@@ -241,6 +310,39 @@ void tst_ServerExchange::regSucceedRewritesLinks()
     });
     QVERIFY(d.ranCleanly());
     QCOMPARE(rc, 0);
+}
+
+// The rewritten link survives the browser and the dialog also when the folder's name needs encoding.
+void tst_ServerExchange::regSucceedInfoLinkOpensThisRunsPage()
+{
+    if (!qEnvironmentVariableIsSet("KANTREL_E2E_X11"))
+        QSKIP("the desktop hand-over needs a display (run under xvfb-run with KANTREL_E2E_X11=1)");
+    E2ECase c(E2ECase::Network::Online);
+    const QString folder = c.fixture().folder() + QStringLiteral("/reg data #1 %41?x");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(c.startServer(QStringLiteral("regsucceed")));
+    QVERIFY(QFile::copy(c.fixture().regDataPath(c.record()), folder + QLatin1Char('/') + c.record().regDataFileName()));
+    c.record().setRegDataPath(folder);
+    const QString regInfo = folder + QLatin1Char('/') + c.record().productCode() + c.record().release()
+        + c.record().locale() + QStringLiteral("RegInfo.html");
+    WizardDriver d;
+    const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
+        QVERIFY(goOnline(d, false));
+        QVERIFY2(d.waitForUrl(c.server().actionUrl()), qPrintable(d.describe()));
+        QCOMPARE(d.elementText(QStringLiteral("ktreginfo")), regInfo);
+        QVERIFY(d.click(QStringLiteral("ktreginfo")));
+        QVERIFY2(d.waitFor([&] { return c.fixture().toolCalls(QStringLiteral("xdg-open")).size() == 1; }),
+                 qPrintable(d.describe()));
+        QVERIFY(d.waitForUrl(c.server().actionUrl()));
+        QVERIFY(d.click(QStringLiteral("ktquit")));
+        QVERIFY(d.waitForClosed());
+    });
+    QVERIFY(d.ranCleanly());
+    QCOMPARE(rc, 0);
+    const auto calls = c.fixture().toolCalls(QStringLiteral("xdg-open"));
+    QCOMPARE(calls.size(), 1);
+    const QString opened = calls.at(0).value(QStringLiteral("args")).toArray().at(0).toString();
+    QVERIFY2(opened == regInfo || QUrl(opened).toLocalFile() == regInfo, qPrintable(opened));
 }
 
 void tst_ServerExchange::slowAnswerIsWaitedFor()

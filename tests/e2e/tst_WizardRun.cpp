@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QSettings>
+#include <QUrlQuery>
+#include <QStandardPaths>
 
 using Entry = WizardDriver::Entry;
 
@@ -27,6 +31,8 @@ private slots:
     void globalLinks_data();
     void globalLinks();
     void displayOnlyPageHasItsHandler();
+    void regDataPathThatIsAFileIsNotUsed();
+    void awkwardFolderNamesStillWork();
     void onlinePostCarriesHiddenForm();
     void closedServerPortGoesToProcessingError();
     void offlineGoesToConnectPage();
@@ -197,6 +203,78 @@ void tst_WizardRun::displayOnlyPageHasItsHandler()
     });
     QVERIFY(d.ranCleanly());
     QCOMPARE(rc, 0);
+}
+
+// A host that names a file as its registration data folder gets the framework's folder in the
+// user's data home instead; the file is left as it was.
+void tst_WizardRun::regDataPathThatIsAFileIsNotUsed()
+{
+    E2ECase c;
+    const QString notAFolder = c.fixture().folder() + QStringLiteral("/regdata-is-a-file");
+    {
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("host file\n");
+    }
+    c.record().setRegDataPath(notAFolder);
+    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Zelq");
+    QVERIFY(QDir().mkpath(fallback));
+    const QString regData = fallback + QLatin1Char('/') + c.record().regDataFileName();
+    QFile::remove(regData);
+    {
+        QSettings ini(regData, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("User Data/displaythispageonly"), QStringLiteral("KTConfirm.html"));
+    }
+    auto savedDate = [&] { return QSettings(regData, QSettings::IniFormat).value(QStringLiteral("User Data/date")).toString(); };
+    WizardDriver d;
+    const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
+        QVERIFY2(d.waitForPage(QStringLiteral("KTConfirm.html")), qPrintable(d.describe()));
+        QVERIFY(d.waitFor([&] { return !savedDate().isEmpty(); }));
+        QVERIFY(d.click(QStringLiteral("ktquit")));
+        QVERIFY(d.waitForClosed());
+    });
+    QVERIFY(d.ranCleanly());
+    QCOMPARE(rc, 0);
+    QVERIFY(QFileInfo(notAFolder).isFile());
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("host file\n"));
+    QVERIFY(!QFile::exists(notAFolder + QLatin1Char('/') + c.record().regDataFileName()));
+}
+
+// Resource and temporary folders whose names hold URL syntax: the pages load, find the run's
+// script files through their "p" parameter and navigate within the folder.
+void tst_WizardRun::awkwardFolderNamesStillWork()
+{
+    E2ECase c;
+    const QString awkward = QStringLiteral(" #1?x=%41&p=y+z");
+    const QString resources = c.fixture().folder() + QStringLiteral("/res") + awkward;
+    QVERIFY(QDir().rename(c.fixture().folder() + QStringLiteral("/res"), resources));
+    c.record().setResourceLocation(resources + QStringLiteral("/en_US"));
+    const QString temp = c.fixture().folder() + QStringLiteral("/tmp") + awkward;
+    QVERIFY(QDir().mkpath(temp));
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    WizardDriver d;
+    QString runFolder;
+    const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
+        QVERIFY2(d.waitForPage(QStringLiteral("KTRegVol.html")), qPrintable(d.describe()));
+        runFolder = QUrlQuery(d.url()).queryItemValue(QStringLiteral("p"), QUrl::FullyDecoded);
+        QCOMPARE(d.url().toLocalFile(), resources + QStringLiteral("/en_US/Webdepot/KTRegVol.html"));
+        QCOMPARE(d.pageVariable(QStringLiteral("product")), c.record().productName());
+        QVERIFY(d.js(QStringLiteral("typeof document.forms.oploForm === 'object'")).toBool());
+        const int loads = d.loadCount();
+        QVERIFY(d.click(QStringLiteral("ktlocal")));
+        QVERIFY2(d.waitForPage(QStringLiteral("KTCountryPage.html"), loads), qPrintable(d.describe()));
+        QCOMPARE(d.pageVariable(QStringLiteral("product")), c.record().productName());
+        QVERIFY(d.followLink(QStringLiteral("KTQuit.html")));
+        QVERIFY(d.waitForClosed());
+    });
+    qputenv("TMPDIR", savedTemp);
+    QVERIFY(d.ranCleanly());
+    QCOMPARE(rc, 0);
+    QVERIFY2(runFolder.startsWith(temp + QLatin1Char('/')), qPrintable(runFolder));
 }
 
 void tst_WizardRun::onlinePostCarriesHiddenForm()

@@ -64,8 +64,13 @@ private slots:
 // file beside it; some must, or the test proved nothing.
 void tst_RegDataSaveKill::killDuringSaveLeavesWholeFile()
 {
+    // At least 24 kills, and on until one landed inside a save (a busy machine may need more).
+    constexpr int kMinimumRounds = 24;
+    constexpr int kMaximumRounds = 240;
     int insideSave = 0;
-    for (int announcements = 2; announcements < 26; ++announcements) {
+    int rounds = 0;
+    for (; rounds < kMaximumRounds && (rounds < kMinimumRounds || insideSave == 0); ++rounds) {
+        const int announcements = 2 + rounds % kMinimumRounds;
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("KTKillRegData.ini"));
@@ -97,7 +102,7 @@ void tst_RegDataSaveKill::killDuringSaveLeavesWholeFile()
                      qPrintable(QStringLiteral("%1 is not of generation %2").arg(QLatin1String(kKeys[i])).arg(generation)));
         QVERIFY(!ini.value(DATE_KEY).toString().isEmpty());
     }
-    qInfo("%d of 24 kills landed inside a save", insideSave);
+    qInfo("%d of %d kills landed inside a save", insideSave, rounds);
     QVERIFY(insideSave > 0);
 }
 

@@ -63,6 +63,8 @@ private slots:
     void hostileValuesStayText_data();
     void hostileValuesStayText();
     void unwritableFolder();
+    void fileName_data();
+    void fileName();
 };
 
 void tst_RegInfoPage::pageIsExact()
@@ -290,6 +292,37 @@ void tst_RegInfoPage::unwritableFolder()
     QCOMPARE(run.utilities.CreateRegInfoHTML(), 1);
     run.data.m_szRegDataPath = folder;
     QCOMPARE(readAll(pagePath(run)), before);
+}
+
+void tst_RegInfoPage::fileName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("plain") << "ABC" << "2011" << "en_US" << "ABC2011en_USRegInfo.html";
+    QTest::newRow("separator in code") << "../../etc" << "1" << "en_US" << "____etc1en_USRegInfo.html";
+    QTest::newRow("backslash in release") << "ABC" << "..\\x" << "en_US" << "ABC__xen_USRegInfo.html";
+    QTest::newRow("separator in locale") << "ABC" << "1" << "../x" << "ABC1__xRegInfo.html";
+}
+
+// Names made from the host's product identity never leave the registration data folder.
+void tst_RegInfoPage::fileName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, release);
+    QFETCH(QString, locale);
+    QFETCH(QString, name);
+
+    DocumentRun run;
+    fillPageRecord(run);
+    run.utilities.m_szProductCode = code;
+    run.utilities.m_szRelease = release;
+    run.utilities.m_szLocaleID = locale;
+    QCOMPARE(run.utilities.GetRegInfoHTML(), name);
+    QCOMPARE(run.utilities.CreateRegInfoHTML(), 0);
+    QCOMPARE(QDir(run.regFolder).entryList(QDir::Files), QStringList{name});
 }
 
 QTEST_MAIN(tst_RegInfoPage)

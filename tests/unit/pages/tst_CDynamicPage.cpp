@@ -15,6 +15,7 @@
 #include "pages/CKTTimeoutPage.h"
 #include "wizard/CPortalWnd.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,7 @@ private slots:
     void customerInfo();
     void oldStylePageCustomerId_data();
     void oldStylePageCustomerId();
+    void regSucceedLinks_data();
     void regSucceedLinks();
     void localTargets_data();
     void localTargets();
@@ -122,6 +124,12 @@ private slots:
     void processEndingKeepsMissingFields();
     void processEndingStateLabelAndPostalFlag_data();
     void processEndingStateLabelAndPostalFlag();
+
+public slots:
+    void openDesktopUrl(const QUrl& url) { m_opened << url; }
+
+private:
+    QList<QUrl> m_opened;
 };
 
 void tst_CDynamicPage::answerPage_data()
@@ -360,9 +368,19 @@ void tst_CDynamicPage::oldStylePageCustomerId()
     QCOMPARE(w.lastPage(), expectedPage);
 }
 
+void tst_CDynamicPage::regSucceedLinks_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain folder") << "data";
+    QTest::newRow("folder that needs encoding") << QStringLiteral("d a#1%41?x=y&z;\u00e9");
+}
+
 void tst_CDynamicPage::regSucceedLinks()
 {
+    QFETCH(QString, folder);
     WizardFixture w(-1);
+    QVERIFY(QDir(w.m_dir.path()).mkpath(folder));
+    w.data->m_szRegDataPath = w.m_dir.path() + QLatin1Char('/') + folder + QLatin1Char('/');
     auto* content = new FakeContent;
     content->elements << oploFormName;
     content->texts = {{DynamicField, szTRUE}, {PageTypeField, szRegSuccess}};
@@ -372,12 +390,13 @@ void tst_CDynamicPage::regSucceedLinks()
 
     const QString infoPage = w.data->m_szRegDataPath + w.utilities->GetRegInfoHTML();
     QVERIFY(!infoPage.isEmpty());
-    const QUrl infoLink(content->anchorHrefs.value(QStringLiteral("ktreginfo")));
+    const QString infoHref = content->anchorHrefs.value(QStringLiteral("ktreginfo"));
+    const QUrl infoLink(infoHref);
     QCOMPARE(infoLink.scheme(), FAKEFILE);
     QUrl asFile = infoLink;
     asFile.setScheme(QStringLiteral("file"));
     QCOMPARE(asFile.toLocalFile(), infoPage);
-    QVERIFY(content->anchorHrefs.value(QStringLiteral("ktreginfo")).startsWith(FAKEFILE + QStringLiteral(":///")));
+    QVERIFY(infoHref.startsWith(FAKEFILE + QStringLiteral(":///")));
     QCOMPARE(content->anchorContents.value(QStringLiteral("ktreginfo")), infoPage.toHtmlEscaped());
 
     const QUrl contact(content->anchorHrefs.value(QStringLiteral("ktcontactnorvex")));
@@ -385,6 +404,19 @@ void tst_CDynamicPage::regSucceedLinks()
     QVERIFY(contact.path().endsWith(QStringLiteral("/Webdepot/") + ContactNorvexPage));
     QCOMPARE(contact.query(QUrl::FullyEncoded), QStringLiteral("p=") + w.data->m_szEncodedTempPath);
     QVERIFY(w.browser->navigated.isEmpty());
+
+    // Following the rewritten link, the dialog hands this run's information page to the desktop.
+    {
+        QFile page(infoPage);
+        QVERIFY(page.exists() || page.open(QIODevice::WriteOnly));
+    }
+    m_opened.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openDesktopUrl");
+    const bool cancelled = w.browser->beforeNavigate(infoHref);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QVERIFY(cancelled);
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.constFirst().toLocalFile(), QFileInfo(infoPage).absoluteFilePath());
 }
 
 void tst_CDynamicPage::localTargets_data()

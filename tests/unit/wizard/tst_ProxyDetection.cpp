@@ -14,9 +14,28 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstring>
 
+#include <dlfcn.h>
+
 static TestEnvironment testEnvironment;
+
+namespace {
+std::atomic<bool> gRefuseThreads{false};
+}
+
+// Stands in for the C library's thread creation so that a test can make it fail, as it does
+// when the process has reached its thread limit; otherwise it hands over to the real one.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument)
+{
+    if (gRefuseThreads.load())
+        return EAGAIN;
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    return real ? real(thread, attributes, start, argument) : EAGAIN;
+}
 
 class tst_ProxyDetection : public QObject
 {
@@ -235,6 +254,36 @@ private slots:
         QVERIFY(proxy_adderss.isEmpty());
         QVERIFY(!proxy_address_KT);
         QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+    }
+
+    void threadThatCannotStartMeansNoProxy()
+    {
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()).toLatin1());
+        proxy_port = 0;
+        proxy_adderss.clear();
+        proxy_address_qt.clear();
+        proxy_address_KT = nullptr;
+
+        gRefuseThreads.store(true);
+        kt_load();
+        gRefuseThreads.store(false);
+        // Nobody is left to publish a result: the wait must end at once with "no proxy".
+        waitForProxyToBeIdentified();
+        QCOMPARE(proxy_type.load(std::memory_order_acquire), 0);
+        QCOMPARE(proxy_port, 0);
+        QVERIFY(proxy_adderss.isEmpty());
+        QVERIFY(!proxy_address_KT);
+        QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+        kt_unload();
+
+        // The next load starts its thread again and finds the proxy.
+        kt_load();
+        waitForProxyToBeIdentified();
+        kt_unload();
+        QCOMPARE(proxy_type.load(std::memory_order_acquire), 1);
+        QCOMPARE(proxy_port, int(listener.serverPort()));
     }
 
     void waitProcessesEvents()
