@@ -8,8 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSslSocket>
+#include <QStandardPaths>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -116,6 +119,8 @@ private slots:
     void serverRedirectIsDecidedToo();
     void loadFailuresAreReported_data();
     void loadFailuresAreReported();
+    void certificateErrorsAreRefused_data();
+    void certificateErrorsAreRefused();
     void fakeFileLinkReachesTheDecisionAndIsNeverLoaded();
     void backNavigationHonoursTheCancelFlag();
     void newWindowsGoToTheDesktopBrowser();
@@ -509,6 +514,86 @@ void tst_CBrowserPage::loadFailuresAreReported()
     QTRY_COMPARE_WITH_TIMEOUT(m_wizard->errors.size(), 1, 20000);
     QCOMPARE(m_wizard->errors.constFirst(), status);
     QVERIFY(m_wizard->completes.isEmpty());
+}
+
+void tst_CBrowserPage::certificateErrorsAreRefused_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("named host") << "localhost";
+    QTest::newRow("address") << "127.0.0.1";
+}
+
+void tst_CBrowserPage::certificateErrorsAreRefused()
+{
+    QFETCH(QString, host);
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (openssl.isEmpty() || python.isEmpty())
+        QSKIP("openssl and python3 are needed for a local HTTPS server");
+    QTemporaryDir dir;
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    QProcess make;
+    make.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                         QStringLiteral("/CN=localhost"), QStringLiteral("-days"), QStringLiteral("1"),
+                         QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+    QVERIFY(make.waitForFinished(30000));
+    QCOMPARE(make.exitCode(), 0);
+
+    // Prints its port, then the path of every request that got past the handshake.
+    const QString serverScript = QStringLiteral(
+        "import http.server, ssl, sys\n"
+        "class H(http.server.BaseHTTPRequestHandler):\n"
+        "    def do_GET(self):\n"
+        "        print('GET ' + self.path, flush=True)\n"
+        "        body = b'<html><head><title>Loaded</title></head><body>loaded</body></html>'\n"
+        "        self.send_response(200)\n"
+        "        self.send_header('Content-Type', 'text/html')\n"
+        "        self.send_header('Content-Length', str(len(body)))\n"
+        "        self.end_headers()\n"
+        "        self.wfile.write(body)\n"
+        "    def log_message(self, *args):\n"
+        "        pass\n"
+        "s = http.server.ThreadingHTTPServer(('127.0.0.1', 0), H)\n"
+        "c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+        "c.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+        "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
+        "print('PORT %d' % s.server_address[1], flush=True)\n"
+        "s.serve_forever()\n");
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start(python, {QStringLiteral("-c"), serverScript, cert, key});
+    QVERIFY(server.waitForStarted(10000));
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += server.readAllStandardOutput()).contains('\n'), 15000);
+    const QRegularExpressionMatch port = QRegularExpression(QStringLiteral("^PORT (\\d+)")).match(QString::fromLatin1(output));
+    QVERIFY2(port.hasMatch(), output.constData());
+
+    const QString address = QStringLiteral("https://%1:%2/page.html").arg(host, port.captured(1));
+    m_browser->navigate(address);
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->errors.size(), 1, 20000);
+    QCOMPARE(m_wizard->decisions, QStringList{address});
+    QVERIFY2(m_wizard->errors.constFirst() >= -299 && m_wizard->errors.constFirst() <= -200,
+             qPrintable(QString::number(m_wizard->errors.constFirst())));
+    QVERIFY(!m_wizard->events.contains(QStringLiteral("complete:page.html")));
+    QVERIFY(m_wizard->completes.isEmpty());
+    QVERIFY(m_browser->page()->title() != QStringLiteral("Loaded"));
+
+    // A client that accepts the certificate is answered and logged, so the missing request above
+    // means the browser refused the certificate, not that the log is silent.
+    if (QSslSocket::supportsSsl()) {
+        QSslSocket probe;
+        probe.setPeerVerifyMode(QSslSocket::VerifyNone);
+        probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port.captured(1).toUShort());
+        QVERIFY(probe.waitForEncrypted(10000));
+        probe.write("GET /probe.html HTTP/1.0\r\nHost: localhost\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT((output += server.readAllStandardOutput()).contains("GET /probe.html"), 10000);
+    }
+    output += server.readAllStandardOutput();
+    QVERIFY2(!output.contains("page.html"), output.constData());
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 void tst_CBrowserPage::fakeFileLinkReachesTheDecisionAndIsNeverLoaded()
