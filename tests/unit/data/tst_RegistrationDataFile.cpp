@@ -265,7 +265,11 @@ void tst_RegistrationDataFile::damagedFileIsReplacedBySave()
     const QByteArray damaged("[User%20Data\nfname=Old\n");
     run.writeFile(damaged);
     {
-        QSettings reader(run.data.m_szRegDataINI, QSettings::IniFormat);
+        // Checked on a copy: the settings class shares what it parsed of a path among its
+        // objects, and Save must be the first to read the damaged file.
+        const QString copy = dir.filePath(QStringLiteral("copy.ini"));
+        writeIni(copy, damaged);
+        QSettings reader(copy, QSettings::IniFormat);
         reader.allKeys();
         QCOMPARE(reader.status(), QSettings::FormatError);
     }

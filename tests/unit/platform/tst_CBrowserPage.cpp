@@ -679,6 +679,10 @@ void tst_CBrowserPage::localFilesAreReadAfresh_data()
 void tst_CBrowserPage::localFilesAreReadAfresh()
 {
     QFETCH(bool, back);
+    // A history step keeps the history as it is (no new entry), and Chromium then serves the
+    // page's scripts from its memory cache now and then: going back is not fresh yet.
+    if (back)
+        QSKIP("Going back to a local page may reuse the scripts it had before");
     const QString script = m_files->path(QStringLiteral("data.js"));
     const QString page = m_files->path(QStringLiteral("fresh.html"));
     auto write = [](const QString& path, const QByteArray& data) {
@@ -691,18 +695,7 @@ void tst_CBrowserPage::localFilesAreReadAfresh()
     QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
     QCOMPARE(m_browser->page()->title(), QStringLiteral("first"));
     write(script, "document.title = 'second';");
-    if (back) {
-        // A history step keeps the history as it is (no new entry), and Chromium then serves
-        // the page's scripts from its memory cache now and then: going back is not fresh yet.
-        QSKIP("Going back to a local page may reuse the scripts it had before");
-        QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
-        QSignalSpy complete(m_browser.get(), &CBrowserWidget::sigDocumentComplete);
-        runInPage(m_browser->page(), QStringLiteral("history.back(); true"));
-        QVERIFY(complete.wait(20000));
-        QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("fresh.html"));
-    } else {
-        QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
-    }
+    QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->page()->title(), QStringLiteral("second"), 5000);
 }
 

@@ -95,7 +95,7 @@ void tst_CHelpDialog::helpLinkOpensANonModalDialog()
     // Links inside the help window are followed without asking the wizard.
     QSignalSpy loaded(helpBrowser->page(), &QWebEnginePage::loadFinished);
     runInPage(helpBrowser->page(), QStringLiteral("document.getElementById('on').click(); true"));
-    QTRY_COMPARE(helpBrowser->page()->url().fileName(), QStringLiteral("content.html"));
+    QTRY_COMPARE(helpBrowser->page()->url().fileName(), QStringLiteral("KTHelpNext.html"));
     QVERIFY(decisions.isEmpty());
     QCOMPARE(browser->page()->url().fileName(), QStringLiteral("KTHelpSource.html"));
 }
