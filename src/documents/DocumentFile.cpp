@@ -26,7 +26,9 @@ bool DocumentFile::write(const QString& path, const QString& text, Encoding enco
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = encode(text, encoding);
-    if (file.write(bytes) != bytes.size()) {
+    // flush() before commit(): a buffered write that fails only when flushed (a full disk, a size
+    // limit) would otherwise be committed cut short over the old file.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -307,13 +307,11 @@ void tst_LocalPath::validDetailsWriteDocuments()
 
     // The e-mail document is valid against its own document type, and every text is the value.
     QVERIFY2(QFile::exists(emailXml), qPrintable(emailXml));
-    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (!xmllint.isEmpty()) {
-        QProcess lint;
-        lint.start(xmllint, {QStringLiteral("--valid"), QStringLiteral("--noout"), emailXml});
-        QVERIFY(lint.waitForFinished(20000));
-        QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
-    }
+    KT_REQUIRE_PROGRAM(xmllint, "xmllint");
+    QProcess lint;
+    lint.start(xmllint, {QStringLiteral("--valid"), QStringLiteral("--noout"), emailXml});
+    QVERIFY(lint.waitForFinished(20000));
+    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
     const auto elements = xmlElements(emailXml);
     QVERIFY2(!elements.contains(QStringLiteral("#error")), qPrintable(elements.value(QStringLiteral("#error"))));
     for (const QString& key : {QStringLiteral("comp"), QStringLiteral("dept"), QStringLiteral("add1"),

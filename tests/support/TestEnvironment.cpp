@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -36,4 +37,18 @@ QString TestEnvironment::fixturesDir()
 QString TestEnvironment::sampleResourcesDir()
 {
     return qEnvironmentVariable("KANTREL_SAMPLE_RESOURCES");
+}
+
+bool TestEnvironment::everythingRequired()
+{
+    const auto set = [](const char* name) {
+        const QString value = qEnvironmentVariable(name).trimmed().toLower();
+        return !value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("false");
+    };
+    return set("CI") || set("KANTREL_REQUIRE_ALL_TOOLS");
+}
+
+QString TestEnvironment::program(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
 }

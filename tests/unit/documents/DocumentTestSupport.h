@@ -19,6 +19,10 @@
 
 #include <memory>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 static TestEnvironment s_environment;
 static bool s_online = false;
 
@@ -160,7 +164,7 @@ inline QList<QPair<const char*, QString>> hostileValues()
 
 inline QString nodeProgram()
 {
-    return QStandardPaths::findExecutable(QStringLiteral("node"));
+    return TestEnvironment::program(QStringLiteral("node"));
 }
 
 // Runs a script in node and returns what it printed; fails the test on any error.
@@ -173,3 +177,26 @@ inline QByteArray runNode(const QString& script, const QStringList& arguments, b
         qWarning().noquote() << "node failed:" << node.readAllStandardError();
     return node.readAllStandardOutput();
 }
+
+// Files this process writes cannot grow beyond the limit while the object lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_old = {};
+    void (*m_oldHandler)(int) = nullptr;
+};

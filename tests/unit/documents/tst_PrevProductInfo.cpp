@@ -91,8 +91,7 @@ void tst_PrevProductInfo::earlierProductsNewestFirstInScript()
     QVERIFY(run.data.collectRegInfoHTML(run.regFolder));
     QCOMPARE(listed(run.data), QStringList({QString(), QStringLiteral("Zelq Studio 2011")}));
 
-    if (nodeProgram().isEmpty())
-        QSKIP("node is not installed");
+    KT_REQUIRE_PROGRAM(node, "node");
     QCOMPARE(run.utilities.CreateVarInputFile(), 0);
     bool ok = false;
     const QByteArray out = runNode(QStringLiteral(

@@ -292,6 +292,16 @@ void tst_RegInfoPage::unwritableFolder()
     QCOMPARE(run.utilities.CreateRegInfoHTML(), 1);
     run.data.m_szRegDataPath = folder;
     QCOMPARE(readAll(pagePath(run)), before);
+
+    // A rewrite of the same page that fails part way (here at a file size limit, which holds for
+    // root too) reports the failure and leaves the old page whole, with no stray file beside it.
+    run.data.fname = QStringLiteral("Changed");
+    {
+        FileSizeLimit limit(64);
+        QCOMPARE(run.utilities.CreateRegInfoHTML(), 1);
+    }
+    QCOMPARE(readAll(pagePath(run)), before);
+    QCOMPARE(QDir(run.regFolder).entryList(QDir::Files), QStringList{run.utilities.GetRegInfoHTML()});
 }
 
 void tst_RegInfoPage::fileName_data()

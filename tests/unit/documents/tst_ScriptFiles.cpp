@@ -220,8 +220,7 @@ void tst_ScriptFiles::variableFileHostileValues_data()
 
 void tst_ScriptFiles::variableFileHostileValues()
 {
-    if (nodeProgram().isEmpty())
-        QSKIP("node is not installed");
+    KT_REQUIRE_PROGRAM(node, "node");
     QFETCH(QString, value);
 
     DocumentRun run;
@@ -274,10 +273,29 @@ void tst_ScriptFiles::variableFileUnwritableFolder()
 {
     DocumentRun run;
     fillSmallRecord(run);
+    const QString folder = run.regFolder + QLatin1Char('/');
     run.utilities.m_szUserTempPath = run.regFolder + QStringLiteral("/missing/");
     QCOMPARE(run.utilities.CreateVarInputFile(), 1);
     QCOMPARE(run.utilities.CreateThinPackage(), 1);
-    QVERIFY(!QFile::exists(run.utilities.m_szUserTempPath + ConfirmVars));
+    QVERIFY(QDir(run.regFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+
+    // A rewrite that fails part way (a file size limit, which holds for root too) reports it and
+    // leaves the files the pages include as they were.
+    run.utilities.m_szUserTempPath = folder;
+    QCOMPARE(run.utilities.CreateVarInputFile(), 0);
+    QCOMPARE(run.utilities.CreateThinPackage(), 0);
+    const QByteArray vars = readAll(folder + ConfirmVars);
+    const QByteArray form = readAll(folder + ThinPackageJS);
+    QVERIFY(vars.size() > 64 && form.size() > 64);
+    run.data.fname = QStringLiteral("Changed");
+    {
+        FileSizeLimit limit(64);
+        QCOMPARE(run.utilities.CreateVarInputFile(), 1);
+        QCOMPARE(run.utilities.CreateThinPackage(), 1);
+    }
+    QCOMPARE(readAll(folder + ConfirmVars), vars);
+    QCOMPARE(readAll(folder + ThinPackageJS), form);
+    QCOMPARE(QDir(run.regFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
 }
 
 void tst_ScriptFiles::hiddenFormIsExact_data()
@@ -364,8 +382,7 @@ void tst_ScriptFiles::hiddenFormHostileValues_data()
 
 void tst_ScriptFiles::hiddenFormHostileValues()
 {
-    if (nodeProgram().isEmpty())
-        QSKIP("node is not installed");
+    KT_REQUIRE_PROGRAM(node, "node");
     QFETCH(int, mode);
     QFETCH(QString, value);
 

@@ -3,6 +3,8 @@
 
 #include "pages/CBeginRegPage.h"
 #include "pages/CConnectPage.h"
+#include "pages/CDynamicPage.h"
+#include "pages/CEndingPage.h"
 #include "wizard/Pages.h"
 
 #include <QtTest>
@@ -70,7 +72,7 @@ void tst_CBeginRegPage::anyWebAddressGoesOnline()
         bool cancel = false;
         handler->processBeforeNavigate(url, cancel);
         QVERIFY(!cancel);
-        QVERIFY(handler->getNextPage() && !successorAs<CConnectPage>(handler));
+        QVERIFY(successorAs<CDynamicPage>(handler));
         QVERIFY(f.browser->navigated.isEmpty());
     }
     {
@@ -102,7 +104,7 @@ void tst_CBeginRegPage::endPageLinkStoresTheCentre()
     bool cancel = false;
     handler->processBeforeNavigate(HandlerFixture::localUrl(EndingPage), cancel);
     QVERIFY(!cancel);
-    QVERIFY(handler->getNextPage());
+    QVERIFY(successorAs<CEndingPage>(handler));
     CInternalData* d = f.data();
     QCOMPARE(d->m_szProdLang, QStringLiteral("en"));
     QCOMPARE(d->formWebData, QStringLiteral("https://reg.example/"));

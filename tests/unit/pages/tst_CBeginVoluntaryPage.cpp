@@ -4,6 +4,7 @@
 #include "pages/CBeginVoluntaryPage.h"
 #include "pages/CConnectPage.h"
 #include "pages/CCountryPage.h"
+#include "pages/CDynamicPage.h"
 #include "wizard/Pages.h"
 
 #include <QtTest>
@@ -108,8 +109,7 @@ void tst_CBeginVoluntaryPage::serverUrl()
             QVERIFY(!handler->getNextPage());
             QVERIFY(f.browser->navigated.isEmpty());
         } else if (online) {
-            QVERIFY(handler->getNextPage());
-            QVERIFY(!successorAs<CConnectPage>(handler));
+            QVERIFY(successorAs<CDynamicPage>(handler));
             QVERIFY(f.browser->navigated.isEmpty());
         } else {
             QVERIFY(successorAs<CConnectPage>(handler));

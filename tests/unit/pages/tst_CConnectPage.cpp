@@ -5,6 +5,7 @@
 #include "pages/CBeginVoluntaryPage.h"
 #include "pages/CConnectPage.h"
 #include "pages/CCountryPage.h"
+#include "pages/CDynamicPage.h"
 #include "wizard/Pages.h"
 
 #include <QFileInfo>
@@ -56,8 +57,7 @@ void tst_CConnectPage::retryOnline()
     handler->processBeforeNavigate(url, cancel);
     QVERIFY(!cancel);
     QVERIFY(f.dialog.HasTimeout());
-    QVERIFY(handler->getNextPage());
-    QVERIFY(!successorAs<CConnectPage>(handler) && !successorAs<CCountryPage>(handler));
+    QVERIFY(successorAs<CDynamicPage>(handler));
     QVERIFY(f.browser->navigated.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "pages/CBeginVoluntaryPage.h"
 #include "pages/CConnectPage.h"
 #include "pages/CCountryPage.h"
+#include "pages/CKTProcessingErrorPage.h"
 #include "pages/CRegistrationCentre.h"
 #include "pages/CUserInfoPage.h"
 
@@ -197,7 +198,7 @@ void tst_CCountryPage::otherLinksReadNothing_data()
     QTest::addColumn<QString>("successor");
     QTest::newRow("voluntary start") << BeginVoluntaryPage << "voluntary";
     QTest::newRow("connect") << ConnectPage << "connect";
-    QTest::newRow("processing error") << KTProcessingError << "any";
+    QTest::newRow("processing error") << KTProcessingError << "processing error";
     QTest::newRow("other") << ConfirmInfoPage << "";
 }
 
@@ -214,6 +215,7 @@ void tst_CCountryPage::otherLinksReadNothing()
     QCOMPARE(f.data()->formEmailData, QString());
     QCOMPARE(bool(successorAs<CBeginVoluntaryPage>(handler)), successor == "voluntary");
     QCOMPARE(bool(successorAs<CConnectPage>(handler)), successor == "connect");
+    QCOMPARE(bool(successorAs<CKTProcessingErrorPage>(handler)), successor == "processing error");
     QCOMPARE(handler->getNextPage() == nullptr, successor.isEmpty());
 }
 

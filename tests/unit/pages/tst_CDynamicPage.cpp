@@ -447,9 +447,11 @@ void tst_CDynamicPage::localTargets()
     handler.processBeforeNavigate(QStringLiteral("file:///res/Webdepot/") + page + QStringLiteral("?p=x"), cancel);
     QVERIFY(!cancel);
     CPageHandler* next = handler.getNextPage();
-    QCOMPARE(next ? QString::fromLatin1(typeid(*next).name()).contains(expectedHandler) : expectedHandler.isEmpty(), true);
-    if (next && !expectedHandler.isEmpty())
-        QVERIFY(QString::fromLatin1(typeid(*next).name()).endsWith(expectedHandler));
+    const QString named = next ? QString::fromLatin1(typeid(*next).name()) : QString();
+    if (expectedHandler.isEmpty())
+        QVERIFY2(!next, qPrintable(named));
+    else
+        QVERIFY2(named.endsWith(expectedHandler), qPrintable(named));
 }
 
 void tst_CDynamicPage::backLink()

@@ -526,10 +526,8 @@ void tst_CBrowserPage::certificateErrorsAreRefused_data()
 void tst_CBrowserPage::certificateErrorsAreRefused()
 {
     QFETCH(QString, host);
-    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (openssl.isEmpty() || python.isEmpty())
-        QSKIP("openssl and python3 are needed for a local HTTPS server");
+    KT_REQUIRE_PROGRAM(openssl, "openssl");
+    KT_REQUIRE_PROGRAM(python, "python3");
     QTemporaryDir dir;
     const QString key = dir.filePath(QStringLiteral("key.pem"));
     const QString cert = dir.filePath(QStringLiteral("cert.pem"));

@@ -35,6 +35,9 @@ void tst_CHelpDialog::helpPageAddress_data()
     QTest::newRow("path downwards refused") << "Webdepot/KTHelpInfo.html?targetPage=sub/KTHelpTopic.html" << "";
     QTest::newRow("absolute path refused") << "Webdepot/KTHelpInfo.html?targetPage=/etc/passwd" << "";
     QTest::newRow("encoded separator refused") << "Webdepot/KTHelpInfo.html?targetPage=..%2Fcontent.html" << "";
+    QTest::newRow("this folder refused") << "Webdepot/KTHelpInfo.html?targetPage=." << "";
+    QTest::newRow("parent folder refused") << "Webdepot/KTHelpInfo.html?targetPage=.." << "";
+    QTest::newRow("encoded backslash refused") << "Webdepot/KTHelpInfo.html?targetPage=..%5Ccontent.html" << "";
     QTest::newRow("no target refused") << "Webdepot/KTHelpInfo.html?dialogWidth=10" << "";
     QTest::newRow("outside the page folder refused") << "KTHelpInfo.html?targetPage=content.html" << "";
     QTest::newRow("server address refused") << "http://reg.localhost:9/Webdepot/KTHelpInfo.html?targetPage=x.html" << "";

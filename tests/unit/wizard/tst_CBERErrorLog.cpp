@@ -387,7 +387,11 @@ int main(int argc, char** argv)
     // Helper mode: append records to the log of the environment the parent test prepared.
     if (argc == 4 && qstrcmp(argv[1], kHelperMode) == 0) {
         QCoreApplication app(argc, argv);
-        useDeployment(qEnvironmentVariable("TMPDIR"), {{QStringLiteral("MakerWebHost"), QStringLiteral("www.maker.test")}});
+        // Each helper its own settings file: one rewriting a shared file while the other reads it
+        // would leave the other with the built-in settings now and then.
+        const QString settings = qEnvironmentVariable("TMPDIR") + QStringLiteral("/helper-") + QString::fromLocal8Bit(argv[2]);
+        QDir().mkpath(settings);
+        useDeployment(settings, {{QStringLiteral("MakerWebHost"), QStringLiteral("www.maker.test")}});
         CBERErrorLog::LogLocation();
         std::fputs("ready\n", stdout);
         std::fflush(stdout);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -271,7 +272,12 @@ private slots:
         Run run(testEnvironment.root());
         run.utilities.setupProxyIfEnabled();
 
+        // The probe gives up after ten seconds of silence; half a minute leaves room for a busy
+        // machine and still fails a cap of a minute.
+        QElapsedTimer waited;
+        waited.start();
         QVERIFY(!run.utilities.hasInternetConnection());
+        QVERIFY2(waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(run.utilities.m_nInternetConnection, 0);
         QCOMPARE(proxy.m_requests.size(), 1);
         QCOMPARE(run.count(kLogNoNetwork), 1);

@@ -244,10 +244,17 @@ void tst_KTExports::versionData()
     QCOMPARE(std::memcmp(bytes, parts, sizeof parts), 0);
     for (size_t i = 16; i < 40; ++i)
         QCOMPARE(int(bytes[i]), 0);
-    QCOMPARE(QByteArray(zelqUtilVersionString()), QByteArray("9.0.23.0"));
-    QCOMPARE(QByteArray(zelqUtilVersionModifierString()), QByteArray("a"));
-    QCOMPARE(QByteArray(zelqUtilFrameworkVersionString()), QByteArray("9a"));
-    QCOMPARE(zelqUtilVersionString(), zelqUtilVersionString());
+    const char* version = zelqUtilVersionString();
+    const char* modifier = zelqUtilVersionModifierString();
+    const char* framework = zelqUtilFrameworkVersionString();
+    QCOMPARE(QByteArray(version), QByteArray("9.0.23.0"));
+    QCOMPARE(QByteArray(modifier), QByteArray("a"));
+    QCOMPARE(QByteArray(framework), QByteArray("9a"));
+    // Static texts: a host may keep the pointers, so every call gives the same ones.
+    QCOMPARE(static_cast<const void*>(zelqUtilVersionString()), static_cast<const void*>(version));
+    QCOMPARE(static_cast<const void*>(zelqUtilVersionModifierString()), static_cast<const void*>(modifier));
+    QCOMPARE(static_cast<const void*>(zelqUtilFrameworkVersionString()), static_cast<const void*>(framework));
+    QCOMPARE(static_cast<const void*>(zelqUtilBuildInformation()), static_cast<const void*>(info));
 }
 
 QTEST_GUILESS_MAIN(tst_KTExports)

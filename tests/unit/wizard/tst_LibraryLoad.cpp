@@ -58,8 +58,7 @@ private slots:
     void loadDetectsProxy()
     {
         QFETCH(bool, withProxy);
-        if (!QFileInfo::exists(libraryPath()))
-            QSKIP("The shared library has not been built.");
+        KT_REQUIRE(QFileInfo::exists(libraryPath()), "The shared library has not been built.");
         clearProxyEnvironment();
         QTcpServer listener;
         QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
