@@ -86,8 +86,9 @@ void tst_ResourceFolder::sampleFolderFallsBackToEnglish()
     const QString sample = TestEnvironment::sampleResourcesDir();
     QVERIFY(QFileInfo(sample + QStringLiteral("/en_US/Webdepot")).isDir());
     Utilities utilities;
-    utilities.SetLocaleID(QStringLiteral("de_DE"));
-    utilities.SetResourceLocation(sample + QStringLiteral("/de_DE"));
+    QVERIFY(!QFileInfo::exists(sample + QStringLiteral("/fr_FR")));
+    utilities.SetLocaleID(QStringLiteral("fr_FR"));
+    utilities.SetResourceLocation(sample + QStringLiteral("/fr_FR"));
     QCOMPARE(utilities.m_szResourceLocation, sample + QStringLiteral("/en_US"));
     QCOMPARE(utilities.m_szLocaleID, QStringLiteral("en_US"));
 

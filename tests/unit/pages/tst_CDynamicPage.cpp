@@ -525,7 +525,9 @@ void tst_CDynamicPage::serverBoundNavigation()
     QCOMPARE(w.lastPage(), expectedPage);
     QCOMPARE(finished.isEmpty() ? -1 : finished.first().first().toInt(), expectedResult);
     QCOMPARE(w.data->m_nProcessStage, expectedStage);
+    // Only the offline case names a successor; otherwise this handler stays.
     QCOMPARE(dynamic_cast<CConnectPage*>(handler->getNextPage()) != nullptr, connectHandler);
+    QCOMPARE(handler->getNextPage() != nullptr, connectHandler);
     if (connectHandler)
         QVERIFY(!w.dialog->HasTimeout());
     if (stage == 6 && online)
