@@ -40,7 +40,7 @@ struct Walk {
         if (picture.save(path))
             std::printf("page %-22s %s\n", qPrintable(driver.page()), qPrintable(path));
         else
-            std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+            step(false, QStringLiteral("could not save ") + path);
         std::fflush(stdout);
     }
 
@@ -121,6 +121,7 @@ int main(int argc, char** argv)
     if (!parser.isSet(resources) || !parser.isSet(regData) || !parser.isSet(shots))
         parser.showHelp(2);
     QDir().mkpath(parser.value(shots));
+    QDir().mkpath(parser.value(regData));
 
     HostRecord record;
     if (!record.get()) {
