@@ -2,6 +2,7 @@
 
 #include "data/Deployment.h"
 #include "data/KTConstants.h"
+#include "data/PrivateFile.h"
 #include "data/TextFunctions.h"
 #include "data/Utilities.h"
 
@@ -91,8 +92,6 @@ std::unique_ptr<QSettings> openSettings(const QString& path)
     return std::unique_ptr<QSettings>(Utilities::InitializeSetting(false, path));
 }
 
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -107,9 +106,9 @@ bool makePrivate(const QString& path)
     bool created = false;
     if (!QFileInfo::exists(path)) {
         QFile file(path);
-        created = file.open(QIODevice::WriteOnly, kOwnerOnly);
+        created = file.open(QIODevice::WriteOnly, PrivateFile::kOwnerOnly);
     }
-    QFile::setPermissions(path, kOwnerOnly);
+    QFile::setPermissions(path, PrivateFile::kOwnerOnly);
     return created;
 }
 
@@ -126,7 +125,7 @@ bool writeOut(QSettings& settings)
     if (!written && created)
         QFile::remove(path);
     else if (QFileInfo::exists(path))
-        QFile::setPermissions(path, kOwnerOnly);
+        QFile::setPermissions(path, PrivateFile::kOwnerOnly);
     return written;
 }
 
