@@ -10,6 +10,7 @@ class PrivateFile
 {
 public:
     static constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    static constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnly | QFileDevice::ExeOwner;
 
     // Opens file and makes it private before anything is written; false (file closed) when
     // either fails.
