@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QString>
 
 // Files that hold customer data are readable and writable by their owner only, whatever the
 // umask and whatever mode an older file at the same path had.
