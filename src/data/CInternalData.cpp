@@ -1,6 +1,7 @@
 #include "data/CInternalData.h"
 
 #include "data/KTConstants.h"
+#include "data/PrivateFile.h"
 
 #include <QFile>
 #include <QStringList>
@@ -29,7 +30,7 @@ QString formatNumber(const QString& area, const QString& number, const QString& 
 QFile* openLog(const QString& path)
 {
     auto* file = new QFile(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    if (!PrivateFile::open(*file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         delete file;
         return nullptr;
     }

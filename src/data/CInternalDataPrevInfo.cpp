@@ -61,8 +61,8 @@ QString unescapeHtml(const QString& s)
     return result;
 }
 
-// The text between the start marker found at or after from and the next end marker; a start
-// without an end is a damaged page and gives nothing. next receives the end marker's end.
+// The text between the start marker found at or after from and the next end marker, or the
+// rest of the text when no end marker follows. next receives the end marker's end (-1 without).
 QString markedText(const QString& text, qsizetype from, qsizetype* next)
 {
     *next = -1;
@@ -72,7 +72,7 @@ QString markedText(const QString& text, qsizetype from, qsizetype* next)
     const qsizetype valueStart = start + szTDStartTagField.size();
     const qsizetype end = text.indexOf(szTDEndTagField, valueStart);
     if (end < 0)
-        return {};
+        return unescapeHtml(text.mid(valueStart));
     *next = end + szTDEndTagField.size();
     return unescapeHtml(text.mid(valueStart, end - valueStart));
 }

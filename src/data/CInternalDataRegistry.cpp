@@ -2,6 +2,7 @@
 
 #include "data/Deployment.h"
 #include "data/KTConstants.h"
+#include "data/PrivateFile.h"
 #include "data/TextFunctions.h"
 #include "data/Utilities.h"
 
@@ -91,12 +92,41 @@ std::unique_ptr<QSettings> openSettings(const QString& path)
     return std::unique_ptr<QSettings>(Utilities::InitializeSetting(false, path));
 }
 
-// A format error belongs to the read of a damaged file, which the write then replaces; only an
-// access error means the file was not written.
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(kMaxSettingsFileBytes + 1) : QByteArray();
+}
+
+// The file holds customer data, so only its owner may read it. The settings class replaces it
+// by a new file that takes the old one's permissions: the old file, or an empty one made here
+// (true), is made private before the write, whatever the umask.
+bool makePrivate(const QString& path)
+{
+    bool created = false;
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        created = file.open(QIODevice::WriteOnly, PrivateFile::kOwnerOnly);
+    }
+    QFile::setPermissions(path, PrivateFile::kOwnerOnly);
+    return created;
+}
+
+// The status keeps its first error: after a format error of the read (a damaged file, which the
+// write replaces) a failed write shows only in the file, which then still holds the old bytes.
 bool writeOut(QSettings& settings)
 {
+    const QString path = settings.fileName();
+    const bool damaged = settings.status() == QSettings::FormatError;
+    const QByteArray before = damaged ? fileBytes(path) : QByteArray();
+    const bool created = makePrivate(path);
     settings.sync();
-    return settings.status() != QSettings::AccessError;
+    const bool written = settings.status() != QSettings::AccessError && (!damaged || fileBytes(path) != before);
+    if (!written && created)
+        QFile::remove(path);
+    else if (QFileInfo::exists(path))
+        QFile::setPermissions(path, PrivateFile::kOwnerOnly);
+    return written;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/CInternalData.h"
 #include "data/KTConstants.h"
+#include "data/PrivateFile.h"
 
 #include <QFile>
 #include <QLocale>
@@ -34,7 +35,7 @@ int Utilities::BenchmarkLog(unsigned int milliseconds, const QDateTime& when)
     if (!m_pInternalData)
         return 1;
     QFile file(m_pInternalData->m_szRegDataPath + KTBenchmarkLogPage);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!PrivateFile::open(file, QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
     const QLocale locale = QLocale::system();
     const QString line = QStringLiteral("%1 %2\t\t%3ms\r\n")

@@ -1,5 +1,7 @@
 #include "documents/DocumentFile.h"
 
+#include "data/PrivateFile.h"
+
 #include <QSaveFile>
 #include <QStringEncoder>
 
@@ -25,6 +27,11 @@ bool DocumentFile::write(const QString& path, const QString& text, Encoding enco
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Documents hold customer data: owner only, whatever the umask or the replaced file's mode.
+    if (!file.setPermissions(PrivateFile::kOwnerOnly)) {
+        file.cancelWriting();
+        return false;
+    }
     const QByteArray bytes = encode(text, encoding);
     // flush() before commit(): a buffered write that fails only when flushed (a full disk, a size
     // limit) would otherwise be committed cut short over the old file.

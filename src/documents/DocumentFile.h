@@ -4,6 +4,7 @@
 #include <QString>
 
 // Writes a generated document whole: a reader sees the old file or the new one, never a part.
+// The new file is readable and writable by its owner only.
 class DocumentFile
 {
 public:

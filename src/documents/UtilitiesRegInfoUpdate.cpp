@@ -164,8 +164,6 @@ void patchContact(QString& text, const QString& contactName, const QString& emai
             replaceCell(text, cell, html(email));
         return;
     }
-    if (email.isEmpty())
-        return;
     const qsizetype phoneRow = findLabelCell(text, IDS_PHONE, heading, end);
     if (phoneRow < 0)
         return;

@@ -62,15 +62,9 @@ QString fakeFileURL(const QString& path, const QString& encodedQuery = QString()
 
 bool CDynamicPage::parseErrorNumber(const QString& text, int* number)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
     bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value > qulonglong(std::numeric_limits<int>::max()))
+    const uint value = text.toUInt(&ok, 10);
+    if (!ok || value > uint(std::numeric_limits<int>::max()))
         return false;
     *number = int(value);
     return true;

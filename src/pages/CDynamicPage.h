@@ -16,7 +16,8 @@ public:
     int processCatchDoc(IContentController* content);
     void getCustomerInfo(IContentController* content);
 
-    // The number an "error" field stands for; false when it is not a plain unsigned number.
+    // The number an "error" field stands for, read as an unsigned decimal (blanks around it
+    // allowed); false when it is no such number or does not fit a result number.
     static bool parseErrorNumber(const QString& text, int* number);
 
 private:

@@ -10,6 +10,7 @@
 #include "wizard/Pages.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,19 @@ struct CallDepth {
     ~CallDepth() { --m_depth; }
     int& m_depth;
 };
+
+// The local pages the wizard goes to by itself: after a failed load, a time-out or at the end.
+bool isOwnRecoveryPage(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QString page = url.fileName();
+    for (const QString* own : {&ConnectPage, &KTProcessingError, &KTTimeout, &EndingPage}) {
+        if (page.compare(*own, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 QString comparablePath(const QString& path)
 {
@@ -397,6 +411,14 @@ void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool& bCancel)
     }
     m_pUtilities->LogBERError(url, QStringLiteral("%1").arg(Status), kBERNavigationErrorMessage);
 
+    // Going to such a page again from its own failure would circle for ever (every load of a
+    // folder the browser cannot read fails): the wizard stays on the page it shows and says so.
+    const QUrl failed(url);
+    if (isOwnRecoveryPage(failed)) {
+        showFileNotFound(QDir::toNativeSeparators(failed.toLocalFile()));
+        return;
+    }
+
     if (Pages::GetTargetPage(m_szCurrentURL) == ConnectPage) {
         goToPageWithHandler(ConnectPage, KTPageHandlerKind::Connect);
         return;
@@ -408,6 +430,13 @@ void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool& bCancel)
     } else {
         goToPageWithHandler(ConnectPage, KTPageHandlerKind::Connect);
     }
+}
+
+void CPortalWnd::showFileNotFound(const QString& path)
+{
+    QMessageBox::critical(nullptr, m_szCaption,
+                          QCoreApplication::translate("QObject", "File not found:%1", "IDS_FILENOTFOUND").arg(path),
+                          QMessageBox::Ok);
 }
 
 void CPortalWnd::OnNavigateError()

@@ -90,6 +90,7 @@ protected:
 private:
     void goToPageWithHandler(const QString& page, KTPageHandlerKind kind);
     void handleFakeFileLink(const QString& url);
+    void showFileNotFound(const QString& path);
 
     CBrowserWidget* m_pBrowser = nullptr;
     CPageHandler* m_pCurrentPage = nullptr;

@@ -4,6 +4,7 @@
 #include "data/Deployment.h"
 #include "data/KTConstants.h"
 #include "data/OploAppData.h"
+#include "data/PrivateFile.h"
 #include "data/Utilities.h"
 #include "kantrel/kantrel.h"
 #include "platform/BrowserEngine.h"
@@ -44,16 +45,38 @@ QString withTrailingSlash(QString path)
     return path;
 }
 
+// The existence checks and the browser's loads must see the same files: a relative folder of
+// the host is taken against the working folder once, when the run starts.
+QString absoluteFolder(const QString& path)
+{
+    const QString folder = QDir::fromNativeSeparators(path);
+    if (folder.isEmpty() || !QDir::isRelativePath(folder))
+        return path;
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
+}
+
+// The library's own folder holds customer data: when it makes the folder, only the user may
+// look into it. An existing folder keeps its mode.
+bool makeOwnFolder(QDir& parent, const QString& name)
+{
+    if (parent.exists(name))
+        return true;
+    if (!parent.mkpath(QStringLiteral(".")) || !parent.mkdir(name, PrivateFile::kOwnerOnlyFolder))
+        return false;
+    QFile::setPermissions(parent.filePath(name), PrivateFile::kOwnerOnlyFolder);
+    return true;
+}
+
 QString chooseRegDataPath(const OploAppData& record, const Utilities& utilities)
 {
-    const QString hostPath = QDir::toNativeSeparators(record.m_szRegDataPath);
+    const QString hostPath = absoluteFolder(QDir::toNativeSeparators(record.m_szRegDataPath));
     // Only a folder can hold the registration data file; a file at that path is no choice.
     if (!hostPath.isEmpty() && QFileInfo(hostPath).isDir())
         return QDir::toNativeSeparators(withTrailingSlash(QDir::fromNativeSeparators(hostPath)));
 
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QDir dir(dataHome.isEmpty() ? QDir::homePath() : dataHome);
-    const bool made = dir.mkpath(kFrameworkFolderName);
+    const bool made = makeOwnFolder(dir, kFrameworkFolderName);
     const bool changed = dir.cd(kFrameworkFolderName);
     const QString folder = (!made && !changed) ? utilities.m_szUserTempPath : dir.absolutePath();
     return QDir::toNativeSeparators(withTrailingSlash(QDir::fromNativeSeparators(folder)));
@@ -154,7 +177,7 @@ int runWizard(const OploAppData& record)
     d.m_szRegDataPath = chooseRegDataPath(record, u);
 
     u.SetLocaleID(record.m_szLocale);
-    u.SetResourceLocation(record.m_szResourceLocation);
+    u.SetResourceLocation(absoluteFolder(record.m_szResourceLocation));
     Deployment::useResourceFolder(u.m_szResourceLocation);
 
     QTranslator* programTranslator =

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QTimer>
+#include <QUrl>
 
 // Records what the dialog and its handlers ask of the browser; tests raise the browser's
 // events themselves. Every getContent() is a new FakeContent without fields.
@@ -22,7 +24,25 @@ public:
     int mailCalls = 0;
     QString attachmentAtHandOver;
 
-    void navigate(const QString& url) override { navigated << url; }
+    // With failLocalLoads every load of a local page fails, as in a folder the browser cannot
+    // read: later, in the browser's order, the navigation is decided and then reported failed.
+    bool failLocalLoads = false;
+    int failedLoads = 0;
+    static constexpr int kFileNotFound = -6;
+
+    void navigate(const QString& url) override
+    {
+        navigated << url;
+        if (!failLocalLoads || !QUrl(url).isLocalFile())
+            return;
+        QTimer::singleShot(0, this, [this, url] {
+            if (beforeNavigate(url))
+                return;
+            ++failedLoads;
+            bool cancel = false;
+            raiseNavigateError(url, kFileNotFound, cancel);
+        });
+    }
     void refresh() override { ++refreshes; }
     IContentController* getContent() override { return new FakeContent; }
     bool printHTMLPage() override

@@ -153,6 +153,9 @@ private slots:
     void debugServerURL();
     void debugServerURLFromFile();
     void profileFunctions();
+    void damagedFileThatCannotBeRewrittenIsReported();
+    void savedFileIsPrivate_data();
+    void savedFileIsPrivate();
 };
 
 void tst_RegistrationDataFile::cleanup()
@@ -623,6 +626,62 @@ void tst_RegistrationDataFile::profileFunctions()
     QVERIFY(run.data.IsBetaRegDataINI(run.data.m_szRegDataINI));
     QVERIFY(run.data.KTSetProfileString(USER_DATA_SECTION_KEY, szBetaField, QStringLiteral("Y")));
     QVERIFY(!run.data.IsBetaRegDataINI(run.data.m_szRegDataINI));
+}
+
+void tst_RegistrationDataFile::damagedFileThatCannotBeRewrittenIsReported()
+{
+    QTemporaryDir dir;
+    // A name of the longest length a folder entry may have: the file can be read and opened for
+    // writing, but no temporary file can be made beside it, whoever runs the test.
+    const QString code(255 - int(QStringLiteral("9en_USRegData.ini").size()), QLatin1Char('A'));
+    Run run(dir.path(), QStringLiteral("en_US"), QLatin1Char('F'), code, QStringLiteral("9"));
+    QCOMPARE(QFileInfo(run.data.m_szRegDataINI).fileName().size(), 255);
+    const QByteArray damaged("[User%20Data\nfname=Old\n");
+    run.writeFile(damaged);
+    run.data.fname = QStringLiteral("Anna");
+    QVERIFY(!run.data.Save());
+    QVERIFY(!run.data.KTSetProfileString(USER_DATA_SECTION_KEY, QStringLiteral("handnote"), QStringLiteral("x")));
+    QCOMPARE(readRaw(run.data.m_szRegDataINI).toUtf8(), damaged);
+
+    // The same name with a file that reads cleanly fails as well.
+    run.writeFile("[User%20Data]\nfname=Old\n");
+    QVERIFY(!run.data.Save());
+}
+
+void tst_RegistrationDataFile::savedFileIsPrivate_data()
+{
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<bool>("profileWrite");
+    QTest::newRow("new file") << QByteArray() << false;
+    QTest::newRow("readable file replaced") << QByteArray("[User%20Data]\nfname=Old\n") << false;
+    QTest::newRow("damaged readable file replaced") << QByteArray("[User%20Data\nfname=Old\n") << false;
+    QTest::newRow("profile write to a new file") << QByteArray() << true;
+    QTest::newRow("profile write to a readable file") << QByteArray("[User%20Data]\nfname=Old\n") << true;
+}
+
+// The file holds the customer's name, address and telephone: only its owner may read it.
+void tst_RegistrationDataFile::savedFileIsPrivate()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(bool, profileWrite);
+    QTemporaryDir dir;
+    Run run(dir.path());
+    const mode_t savedMask = ::umask(0);
+    if (!existing.isEmpty()) {
+        run.writeFile(existing);
+        QVERIFY(QFile::setPermissions(run.data.m_szRegDataINI, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                                   | QFile::ReadOther | QFile::WriteOther));
+    }
+    run.data.fname = QStringLiteral("Anna");
+    const bool written = profileWrite
+        ? run.data.KTSetProfileString(USER_DATA_SECTION_KEY, USER_FIRSTNAME_KEY, QStringLiteral("Anna"))
+        : run.data.Save();
+    ::umask(savedMask);
+    QVERIFY(written);
+    QCOMPARE(run.stored(USER_FIRSTNAME_KEY), QStringLiteral("Anna"));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(run.data.m_szRegDataINI).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(tst_RegistrationDataFile)

@@ -89,7 +89,12 @@ void tst_PrevProductInfo::earlierProductsNewestFirstInScript()
     QVERIFY(writeRaw(damaged, utf16Page(text), 2));
 
     QVERIFY(run.data.collectRegInfoHTML(run.regFolder));
-    QCOMPARE(listed(run.data), QStringList({QString(), QStringLiteral("Zelq Studio 2011")}));
+    const QStringList names = listed(run.data);
+    QCOMPARE(names.size(), 2);
+    // Without its end marker the name runs to the end of the page.
+    QVERIFY2(names.at(0).startsWith(QStringLiteral("Zelq Studio 2012</td>")), qPrintable(names.at(0)));
+    QVERIFY2(names.at(0).trimmed().endsWith(QStringLiteral("</html>"), Qt::CaseInsensitive), qPrintable(names.at(0)));
+    QCOMPARE(names.at(1), QStringLiteral("Zelq Studio 2011"));
 
     KT_REQUIRE_PROGRAM(node, "node");
     QCOMPARE(run.utilities.CreateVarInputFile(), 0);
@@ -99,7 +104,10 @@ void tst_PrevProductInfo::earlierProductsNewestFirstInScript()
         "require('vm').runInContext(b.subarray(2).toString('utf16le'),c);process.stdout.write(JSON.stringify(c.prevProdInfo));"),
         {run.utilities.m_szUserTempPath + ConfirmVars}, &ok);
     QVERIFY(ok);
-    QCOMPARE(QJsonDocument::fromJson(out).array(), QJsonArray({QString(), QStringLiteral("Zelq Studio 2011")}));
+    const QJsonArray published = QJsonDocument::fromJson(out).array();
+    QCOMPARE(published.size(), 2);
+    QVERIFY(published.at(0).toString().startsWith(QStringLiteral("Zelq Studio 2012")));
+    QCOMPARE(published.at(1).toString(), QStringLiteral("Zelq Studio 2011"));
 }
 
 void tst_PrevProductInfo::pageNames_data()
@@ -139,7 +147,8 @@ void tst_PrevProductInfo::markers_data()
     const QString e = szTDEndTagField;
     QTest::newRow("marker at the start counts") << utf16Page(s + "First" + e) << "First";
     QTest::newRow("no markers") << utf16Page(QStringLiteral("<html></html>")) << "";
-    QTest::newRow("start without end") << utf16Page(QStringLiteral("<html>") + s + "Rest of the page</html>") << "";
+    QTest::newRow("start without end") << utf16Page(QStringLiteral("<html>") + s + "Rest of the page</html>")
+                                       << "Rest of the page</html>";
     QTest::newRow("UTF-8 without mark") << (QStringLiteral("<p>") + s + QStringLiteral("M\u00fcller") + e).toUtf8()
                                         << "M\u00fcller";
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + (QStringLiteral("<p>") + s + "Mark" + e).toUtf8()

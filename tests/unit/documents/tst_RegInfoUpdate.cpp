@@ -271,8 +271,10 @@ void tst_RegInfoUpdate::emailRowInserted()
     run.data.dept.clear();
     QCOMPARE(run.utilities.CreateRegInfoHTML(), 0);
     QCOMPARE(cellValue(pageText(run), kContactHeading, QStringLiteral("Email")), QStringLiteral("<none>"));
+    // The row is inserted also without an address, so that a later address has its place.
     QCOMPARE(run.utilities.UpdateRegInfoHTML(), 0);
-    QVERIFY(!pageText(run).contains(QStringLiteral("colspan=3>")));
+    QVERIFY2(pageText(run).contains(kRS + QStringLiteral("Email:</td><td align=left colspan=3></td></tr>\r\n\t</table>\r\n")),
+             qPrintable(pageText(run)));
 
     run.data.email = QStringLiteral("new@example.com");
     QCOMPARE(run.utilities.UpdateRegInfoHTML(), 0);
@@ -280,6 +282,7 @@ void tst_RegInfoUpdate::emailRowInserted()
     QVERIFY2(text.contains(QStringLiteral("</td></tr>\r\n") + kRS
                            + QStringLiteral("Email:</td><td align=left colspan=3>new@example.com</td></tr>\r\n\t</table>\r\n")),
              qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("colspan=3>new@example.com")), 1);
     QVERIFY(onlyCrLf(text));
 }
 

@@ -209,8 +209,13 @@ void tst_CDynamicPage::errorNumber_data()
     QTest::newRow("too large") << "2147483648" << false << 0;
     QTest::newRow("huge") << "99999999999999999999999" << false << 0;
     QTest::newRow("negative") << "-1" << false << 0;
-    QTest::newRow("plus sign") << "+1" << false << 0;
-    QTest::newRow("blank around") << " 1" << false << 0;
+    QTest::newRow("plus sign") << "+1" << true << 1;
+    QTest::newRow("blank before") << " 1" << true << 1;
+    QTest::newRow("blanks around zero") << " 0 " << true << 0;
+    QTest::newRow("tab and line end") << "\t12\r\n" << true << 12;
+    QTest::newRow("blank inside") << "1 2" << false << 0;
+    QTest::newRow("only blanks") << "  " << false << 0;
+    QTest::newRow("beyond unsigned") << "4294967296" << false << 0;
     QTest::newRow("word") << "OK" << false << 0;
     QTest::newRow("hex") << "0x1" << false << 0;
     QTest::newRow("arabic-indic digit") << QString(QChar(0x0661)) << false << 0;

@@ -156,6 +156,8 @@ private slots:
     void connectTimeout_data();
     void connectTimeout();
     void inheritPage();
+    void failedLoadOfOwnPageIsNotRoutedAgain_data();
+    void failedLoadOfOwnPageIsNotRoutedAgain();
 
 private:
     void makePages(const QStringList& pages);
@@ -784,6 +786,90 @@ void tst_CPortalWnd::inheritPage()
     QCOMPARE(m_dialog->getCurrentPage(), next);
     QCOMPARE(next->getPortalWnd(), m_dialog.get());
     QVERIFY(!next->getContent());
+}
+
+void tst_CPortalWnd::failedLoadOfOwnPageIsNotRoutedAgain_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QStringList>("loads");
+    QTest::addColumn<int>("records");
+
+    const QString server = QStringLiteral("https://reg.localhost/answer");
+    QTest::newRow("server load fails, offline") << "server" << localPage(CountryPage) << false
+                                                << QStringList{ConnectPage} << 2;
+    QTest::newRow("server load fails, online") << "server" << localPage(CountryPage) << true
+                                               << QStringList{KTProcessingError} << 2;
+    QTest::newRow("server load fails on the connect page") << "server" << localPage(ConnectPage) << false
+                                                           << QStringList{ConnectPage} << 2;
+    QTest::newRow("first page fails") << "first page" << QString() << false
+                                      << QStringList{BeginVoluntaryPage, ConnectPage} << 2;
+    QTest::newRow("time-out") << "time-out" << localPage(UserInfoPage) << false << QStringList{KTTimeout} << 2;
+    QTest::newRow("end page reloaded") << "end page" << server << false << QStringList{EndingPage} << 1;
+}
+
+// A browser that cannot load any local page (a resource folder it cannot read): every page the
+// wizard goes to by itself fails in turn, and the wizard must not go round in that circle.
+void tst_CPortalWnd::failedLoadOfOwnPageIsNotRoutedAgain()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, shown);
+    QFETCH(bool, online);
+    QFETCH(QStringList, loads);
+    QFETCH(int, records);
+    makePages({BeginVoluntaryPage, ConnectPage, KTProcessingError, KTTimeout, EndingPage});
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    if (!online)
+        probe.close();
+    const QString ini = m_root->path() + QStringLiteral("/Deployment.ini");
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Deployment]\nMakerWebHost=127.0.0.1\nMakerWebPort=%1\n").arg(port).toUtf8());
+    }
+    const Deployment saved = Deployment::current();
+    Deployment::setCurrent(Deployment::fromFile(ini));
+    QFile::remove(CBERErrorLog::LogPath());
+
+    installHandler();
+    if (!shown.isEmpty())
+        m_dialog->OnDocumentComplete(shown);
+    m_browser->failLocalLoads = true;
+    MessageBoxAnswerer boxes;
+    const QString webdepot = m_root->path() + QStringLiteral("/res/Webdepot/");
+    if (start == QLatin1String("server")) {
+        bool cancel = false;
+        m_browser->raiseNavigateError(QStringLiteral("https://reg.localhost/x"), -105, cancel);
+    } else if (start == QLatin1String("first page")) {
+        m_browser->navigate(QUrl::fromLocalFile(webdepot + BeginVoluntaryPage).toString() + QStringLiteral("?p=x"));
+    } else if (start == QLatin1String("time-out")) {
+        m_dialog->getInternalData()->m_nCustomTimeout = 1;
+        m_dialog->StartTimeoutMonitor();
+    } else {
+        m_dialog->getUtilities()->processEndBeforeNavigate(EndingPage, m_dialog.get());
+    }
+
+    QTRY_COMPARE(boxes.count(), 1);
+    // Whatever was still queued has run: nothing more is loaded, shown or recorded.
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    Deployment::setCurrent(saved);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.lastTitle(), m_dialog->getCaption());
+    QCOMPARE(boxes.lastText(), QStringLiteral("File not found:") + QDir::toNativeSeparators(webdepot + loads.last()));
+    QCOMPARE(m_browser->failedLoads, loads.size());
+    QCOMPARE(m_browser->navigated.size(), loads.size());
+    for (int i = 0; i < loads.size(); ++i)
+        QCOMPARE(QUrl(m_browser->navigated.at(i)).fileName(), loads.at(i));
+    QCOMPARE(m_dialog->getCurrentURL(), shown);
+
+    QFile log(CBERErrorLog::LogPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(int(log.readAll().count("<ber:BERReport>")), records);
+    QCOMPARE(lastErrorRecord().value(1), QString::number(FakeBrowserWidget::kFileNotFound));
 }
 
 QTEST_MAIN(tst_CPortalWnd)
