@@ -24,14 +24,34 @@ CWebEngineBrowserWidget::CWebEngineBrowserWidget(QWidget* parent, bool decidesNa
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     layout->addWidget(m_view);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &CWebEngineBrowserWidget::onRendererGone);
 }
 
 CWebEngineBrowserWidget::~CWebEngineBrowserWidget()
 {
+    disconnect(m_page, nullptr, this, nullptr);
     delete m_view;
     m_view = nullptr;
     delete m_page;
     m_page = nullptr;
+}
+
+void CWebEngineBrowserWidget::onRendererGone(int status, int exitCode)
+{
+    // The view shows nothing any more: the page shown has failed, and the wizard's own error path
+    // takes the user on. The next load starts a new renderer.
+    const QUrl shown = m_page->url();
+    platformLog(QStringLiteral("The renderer ended (status %1, exit code %2) on %3")
+                    .arg(status)
+                    .arg(exitCode)
+                    .arg(logAddress(shown)));
+    QPointer<CWebEngineBrowserWidget> self(this);
+    m_page->runWhenIdle([self, shown] {
+        if (!self)
+            return;
+        bool cancel = false;
+        self->raiseNavigateError(shown.toString(QUrl::FullyEncoded), kRendererGoneStatus, cancel);
+    });
 }
 
 void CWebEngineBrowserWidget::navigate(const QString& url)

@@ -33,11 +33,17 @@ public:
     CBrowserPage* page() const { return m_page; }
     bool isPrinting() const { return m_printJob != nullptr; }
 
+    // The status of the navigation error raised when the renderer of the page shown ends:
+    // Chromium's net::ERR_FAILED, as no load error of its own describes it.
+    static constexpr int kRendererGoneStatus = -2;
+
 signals:
     // A print job has been handed to the print system, or failed (after the message).
     void printFinished(bool ok);
 
 private:
+    void onRendererGone(int status, int exitCode);
+
     QWebEngineView* m_view = nullptr;
     CBrowserPage* m_page = nullptr;
     QPointer<CPdfPrintJob> m_printJob;
