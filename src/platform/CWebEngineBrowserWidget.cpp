@@ -7,6 +7,8 @@
 #include "platform/CWebEngineContentController.h"
 #include "platform/PlatformLog.h"
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -77,28 +79,54 @@ bool CWebEngineBrowserWidget::printHTMLPage()
     if (m_printJob)
         return true;
     QPointer<CWebEngineBrowserWidget> self(this);
-    auto* job = new CPdfPrintJob(this);
+    // One printer for the widget's life: the printer, copies and paper chosen stay for the next job.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPointer<CPdfPrintJob> job = new CPdfPrintJob(this);
     m_printJob = job;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, window());
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+
+    // Until the job has been handed over or has failed, the wizard's windows take no input, and
+    // the caller (a navigation decision) waits, so the page that printed is still shown when the
+    // outcome is.
+    QPointer<QDialog> shield = new QDialog(window());
+    shield->setAttribute(Qt::WA_DontShowOnScreen);
+    shield->setWindowModality(Qt::ApplicationModal);
+    shield->show();
+
+    bool printed = false;
+    bool ok = false;
+    QPointer<QPrintDialog> dialog = new QPrintDialog(m_printer.get(), window());
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    delete dialog;
+    if (self && job && accepted) {
+        QEventLoop loop;
+        connect(job, &CPdfPrintJob::finished, &loop, [&](bool result) {
+            printed = true;
+            ok = result;
+            loop.quit();
+        });
+        connect(job, &QObject::destroyed, &loop, &QEventLoop::quit);
+        job->start(m_page, CPdfPrintJob::settingsOf(*m_printer, m_page->title()));
+        if (!printed && job)
+            loop.exec();
+    }
+    delete shield;
     if (!self)
         return true;
-    if (!accepted) {
-        delete job;
-        return true;
-    }
-    connect(job, &CPdfPrintJob::finished, this, [this, job](bool ok) {
+    if (job)
         job->deleteLater();
-        if (!ok) {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Print Failed"),
-                            QStringLiteral("An error occured when trying to print the document"),
-                            QMessageBox::Ok, window());
-            box.exec();
-        }
-        emit printFinished(ok);
-    });
-    job->start(m_page, CPdfPrintJob::settingsOf(printer, m_page->title()));
+    m_printJob = nullptr;
+    if (!printed)
+        return true;
+    if (!ok) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Print Failed"),
+                        QStringLiteral("An error occured when trying to print the document"), QMessageBox::Ok,
+                        window());
+        box.exec();
+        if (!self)
+            return true;
+    }
+    emit printFinished(ok);
     return true;
 }
 

@@ -6,7 +6,10 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class CBrowserPage;
+class QPrinter;
 class QWebEngineView;
 
 // The browser widget on Qt WebEngine: one view and one delegate page per widget.
@@ -38,7 +41,8 @@ public:
     static constexpr int kRendererGoneStatus = -2;
 
 signals:
-    // A print job has been handed to the print system, or failed (after the message).
+    // A print job has been handed to the print system, or failed (after the message); emitted
+    // before printHTMLPage returns.
     void printFinished(bool ok);
 
 private:
@@ -47,4 +51,5 @@ private:
     QWebEngineView* m_view = nullptr;
     CBrowserPage* m_page = nullptr;
     QPointer<CPdfPrintJob> m_printJob;
+    std::unique_ptr<QPrinter> m_printer;
 };
