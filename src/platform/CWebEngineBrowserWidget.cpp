@@ -4,6 +4,7 @@
 #include "platform/CBrowserPage.h"
 #include "platform/CMailHandOver.h"
 #include "platform/CPdfPrintJob.h"
+#include "platform/CProxyAuthenticator.h"
 #include "platform/CWebEngineContentController.h"
 #include "platform/PlatformLog.h"
 
@@ -26,6 +27,7 @@ CWebEngineBrowserWidget::CWebEngineBrowserWidget(QWidget* parent, bool decidesNa
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     layout->addWidget(m_view);
+    m_proxyAuthenticator = new CProxyAuthenticator(m_page, this);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &CWebEngineBrowserWidget::onRendererGone);
 }
 
@@ -143,6 +145,11 @@ bool CWebEngineBrowserWidget::sendMail(const QString& to, const QString& subject
 void CWebEngineBrowserWidget::resizeControl(int width, int height)
 {
     resize(width, height);
+}
+
+void CWebEngineBrowserWidget::setProxyCredentialSource(ProxyCredentialSource source)
+{
+    m_proxyAuthenticator->setSource(std::move(source));
 }
 
 void CWebEngineBrowserWidget::runWhenIdle(std::function<void()> task)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CBrowserPage;
+class CProxyAuthenticator;
 class QPrinter;
 class QWebEngineView;
 
@@ -29,6 +30,7 @@ public:
     bool sendMail(const QString& to, const QString& subject, const QString& content,
                   const QString& attachmentPath) override;
     void resizeControl(int width, int height) override;
+    void setProxyCredentialSource(ProxyCredentialSource source) override;
     void runWhenIdle(std::function<void()> task) override;
     bool isBusy() const override;
 
@@ -50,6 +52,7 @@ private:
 
     QWebEngineView* m_view = nullptr;
     CBrowserPage* m_page = nullptr;
+    CProxyAuthenticator* m_proxyAuthenticator = nullptr;
     QPointer<CPdfPrintJob> m_printJob;
     std::unique_ptr<QPrinter> m_printer;
 };
