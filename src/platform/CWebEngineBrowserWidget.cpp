@@ -44,7 +44,7 @@ void CWebEngineBrowserWidget::onRendererGone(int status, int exitCode)
 {
     // The view shows nothing any more: the page shown has failed, and the wizard's own error path
     // takes the user on. The next load starts a new renderer.
-    const QUrl shown = m_page->url();
+    const QUrl shown = m_page->url().isEmpty() ? m_page->requestedUrl() : m_page->url();
     platformLog(QStringLiteral("The renderer ended (status %1, exit code %2) on %3")
                     .arg(status)
                     .arg(exitCode)
