@@ -21,6 +21,7 @@ public:
     QStringList mail;   // to, subject, content and attachment of the last hand-over
     int mailCalls = 0;
     QString attachmentAtHandOver;
+    ProxyCredentialSource proxyCredentialSource;
 
     void navigate(const QString& url) override { navigated << url; }
     void refresh() override { ++refreshes; }
@@ -41,6 +42,7 @@ public:
         return mailResult;
     }
     void resizeControl(int width, int height) override { resize(width, height); }
+    void setProxyCredentialSource(ProxyCredentialSource source) override { proxyCredentialSource = std::move(source); }
 
     // The dialog's answer to a navigation, as the real browser would read it.
     bool beforeNavigate(const QString& url)
