@@ -18,6 +18,7 @@ class CPageHandler;
 class CPortalWnd;
 class QSettings;
 class QTextStream;
+class QWidget;
 
 // The per-run utility object: what the host told the wizard, the run's locale and folders,
 // facts about the machine and the connectivity state. The wizard window owns exactly one.
@@ -77,6 +78,11 @@ public:
     // Network environment (wizard room)
     void setupProxyIfEnabled();
     bool hasInternetConnection();
+    // Credentials for a proxy that asks the browser for them: those the user gave for it in this
+    // run (the probe's included), unless retry says they were refused; else the credential form.
+    bool proxyCredentials(const QString& host, quint16 port, bool retry, QString& user, QString& password,
+                          QWidget* parent);
+    void rememberProxyCredentials(const QString& host, quint16 port, const QString& user, const QString& password);
     void LogBERError(const QString& url, const QString& code, const QString& message);
 
     // Documents (documents room)
@@ -136,6 +142,8 @@ public:
     bool m_bProxyReachable = false;
     QTime m_lastProbeTime;
     QList<QHostAddress> m_hostAddresses;
+    // "host:port" of a proxy -> user and password given in the credential form during this run.
+    QHash<QString, QPair<QString, QString>> m_proxyCredentials;
     // Monotonic companion of m_lastProbeTime (empty until the first probe): the age of a
     // failed probe must survive midnight and clock changes.
     std::optional<std::chrono::steady_clock::time_point> m_lastProbeClock;

@@ -29,6 +29,7 @@ namespace {
 
 // Chromium's net::ERR_ABORTED: a load that was refused or superseded.
 constexpr int kAbortedLoad = -3;
+constexpr int kProxyAuthenticationRequired = 407;
 
 bool isWebAddress(const QUrl& url)
 {
@@ -382,8 +383,12 @@ void CBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
     m_readyPollTimer.stop();
     Event event;
     event.url = info.url();
+    // A server's error page is still its answer; a proxy's demand for credentials that were not
+    // given is not.
+    const bool proxyRefused = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain
+                              && info.errorCode() == kProxyAuthenticationRequired;
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
-        || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        || (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && !proxyRefused)) {
         if (!m_suppressCompleteKey.isEmpty() && m_suppressCompleteKey == decisionKey(info.url())) {
             m_suppressCompleteKey.clear();
             return;

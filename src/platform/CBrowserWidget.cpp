@@ -20,6 +20,10 @@ void CBrowserWidget::disableScrollBar(bool)
 {
 }
 
+void CBrowserWidget::setProxyCredentialSource(ProxyCredentialSource)
+{
+}
+
 void CBrowserWidget::runWhenIdle(std::function<void()> task)
 {
     QTimer::singleShot(0, this, std::move(task));

@@ -7,6 +7,11 @@
 
 class IContentController;
 
+// Asks for the credentials of a proxy that wants them; retry is true when the last ones given for
+// that proxy were refused. False when there are none: the load then fails.
+using ProxyCredentialSource =
+    std::function<bool(const QString& host, quint16 port, bool retry, QString& user, QString& password)>;
+
 // The embedded browser as the dialog sees it. Every navigation, finished load and failed load
 // arrives through the three signals, one at a time: while a receiver runs (nested loops and
 // message boxes included) later browser events wait in order. Connect them directly; the
@@ -30,6 +35,9 @@ public:
     virtual void resizeControl(int width, int height) = 0;
     virtual void dismissDialog(const QString& title);
     virtual void disableScrollBar(bool disable);
+    // Where the browser's loads take proxy credentials from; without a source a proxy that asks
+    // for them fails the load.
+    virtual void setProxyCredentialSource(ProxyCredentialSource source);
 
     // Runs task in the browser's event order: at once when no browser event is being handled,
     // else after the running one (and those queued before it). Timers that hand over handlers

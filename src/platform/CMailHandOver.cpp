@@ -1,9 +1,12 @@
 #include "platform/CMailHandOver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
-int CMailHandOver::s_timeoutMs = 30000;
+int CMailHandOver::s_gracePeriodMs = 3000;
 
 bool CMailHandOver::isSafeRecipient(const QString& to)
 {
@@ -36,23 +39,42 @@ QStringList CMailHandOver::arguments(const QString& to, const QString& subject, 
 bool CMailHandOver::send(const QString& to, const QString& subject, const QString& body,
                          const QString& attachmentPath, QString* error)
 {
-    const QStringList args = arguments(to, subject, body, attachmentPath);
+    // The recipient and the message stay out of every error text: it goes to the system log.
     if (!isSafeRecipient(to)) {
         if (error)
-            *error = QStringLiteral("refused recipient \"%1\"").arg(to);
+            *error = QStringLiteral("the recipient was refused");
         return false;
     }
     auto* process = new QProcess;
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start(QStringLiteral("xdg-email"), args);
-    if (!process->waitForStarted()) {
+    // Its output may repeat the message; nobody reads it, so it must not fill a pipe either.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+
+    QEventLoop loop;
+    QTimer grace;
+    grace.setSingleShot(true);
+    QObject::connect(&grace, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    process->start(QStringLiteral("xdg-email"), arguments(to, subject, body, attachmentPath));
+    if (process->state() != QProcess::NotRunning) {
+        grace.start(s_gracePeriodMs);
+        QAbstractEventDispatcher::instance()->wakeUp();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    QObject::disconnect(process, nullptr, &loop, nullptr);
+
+    if (process->error() == QProcess::FailedToStart) {
         if (error)
-            *error = process->errorString();
+            *error = QStringLiteral("xdg-email could not be started: %1").arg(process->errorString());
         delete process;
         return false;
     }
-    if (!process->waitForFinished(s_timeoutMs)) {
-        // Some mail programs stay in the foreground: the message is open, so it was handed over.
+    if (process->state() != QProcess::NotRunning) {
+        // The mail program is open with the message.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         if (QCoreApplication::instance())
             process->setParent(QCoreApplication::instance());
@@ -60,9 +82,9 @@ bool CMailHandOver::send(const QString& to, const QString& subject, const QStrin
     }
     const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
     if (!ok && error)
-        *error = QStringLiteral("xdg-email exit %1: %2")
-                     .arg(process->exitCode())
-                     .arg(QString::fromLocal8Bit(process->readAll()).trimmed());
+        *error = process->exitStatus() == QProcess::NormalExit
+                     ? QStringLiteral("xdg-email ended with status %1").arg(process->exitCode())
+                     : QStringLiteral("xdg-email crashed");
     delete process;
     return ok;
 }

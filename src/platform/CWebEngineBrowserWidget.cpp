@@ -4,9 +4,12 @@
 #include "platform/CBrowserPage.h"
 #include "platform/CMailHandOver.h"
 #include "platform/CPdfPrintJob.h"
+#include "platform/CProxyAuthenticator.h"
 #include "platform/CWebEngineContentController.h"
 #include "platform/PlatformLog.h"
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -24,14 +27,35 @@ CWebEngineBrowserWidget::CWebEngineBrowserWidget(QWidget* parent, bool decidesNa
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     layout->addWidget(m_view);
+    m_proxyAuthenticator = new CProxyAuthenticator(m_page, this);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &CWebEngineBrowserWidget::onRendererGone);
 }
 
 CWebEngineBrowserWidget::~CWebEngineBrowserWidget()
 {
+    disconnect(m_page, nullptr, this, nullptr);
     delete m_view;
     m_view = nullptr;
     delete m_page;
     m_page = nullptr;
+}
+
+void CWebEngineBrowserWidget::onRendererGone(int status, int exitCode)
+{
+    // The view shows nothing any more: the page shown has failed, and the wizard's own error path
+    // takes the user on. The next load starts a new renderer.
+    const QUrl shown = m_page->url().isEmpty() ? m_page->requestedUrl() : m_page->url();
+    platformLog(QStringLiteral("The renderer ended (status %1, exit code %2) on %3")
+                    .arg(status)
+                    .arg(exitCode)
+                    .arg(logAddress(shown)));
+    QPointer<CWebEngineBrowserWidget> self(this);
+    m_page->runWhenIdle([self, shown] {
+        if (!self)
+            return;
+        bool cancel = false;
+        self->raiseNavigateError(shown.toString(QUrl::FullyEncoded), kRendererGoneStatus, cancel);
+    });
 }
 
 void CWebEngineBrowserWidget::navigate(const QString& url)
@@ -57,28 +81,54 @@ bool CWebEngineBrowserWidget::printHTMLPage()
     if (m_printJob)
         return true;
     QPointer<CWebEngineBrowserWidget> self(this);
-    auto* job = new CPdfPrintJob(this);
+    // One printer for the widget's life: the printer, copies and paper chosen stay for the next job.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPointer<CPdfPrintJob> job = new CPdfPrintJob(this);
     m_printJob = job;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, window());
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+
+    // Until the job has been handed over or has failed, the wizard's windows take no input, and
+    // the caller (a navigation decision) waits, so the page that printed is still shown when the
+    // outcome is.
+    QPointer<QDialog> shield = new QDialog(window());
+    shield->setAttribute(Qt::WA_DontShowOnScreen);
+    shield->setWindowModality(Qt::ApplicationModal);
+    shield->show();
+
+    bool printed = false;
+    bool ok = false;
+    QPointer<QPrintDialog> dialog = new QPrintDialog(m_printer.get(), window());
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    delete dialog;
+    if (self && job && accepted) {
+        QEventLoop loop;
+        connect(job, &CPdfPrintJob::finished, &loop, [&](bool result) {
+            printed = true;
+            ok = result;
+            loop.quit();
+        });
+        connect(job, &QObject::destroyed, &loop, &QEventLoop::quit);
+        job->start(m_page, CPdfPrintJob::settingsOf(*m_printer, m_page->title()));
+        if (!printed && job)
+            loop.exec();
+    }
+    delete shield;
     if (!self)
         return true;
-    if (!accepted) {
-        delete job;
-        return true;
-    }
-    connect(job, &CPdfPrintJob::finished, this, [this, job](bool ok) {
+    if (job)
         job->deleteLater();
-        if (!ok) {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Print Failed"),
-                            QStringLiteral("An error occured when trying to print the document"),
-                            QMessageBox::Ok, window());
-            box.exec();
-        }
-        emit printFinished(ok);
-    });
-    job->start(m_page, CPdfPrintJob::settingsOf(printer, m_page->title()));
+    m_printJob = nullptr;
+    if (!printed)
+        return true;
+    if (!ok) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Print Failed"),
+                        QStringLiteral("An error occured when trying to print the document"), QMessageBox::Ok,
+                        window());
+        box.exec();
+        if (!self)
+            return true;
+    }
+    emit printFinished(ok);
     return true;
 }
 
@@ -95,6 +145,11 @@ bool CWebEngineBrowserWidget::sendMail(const QString& to, const QString& subject
 void CWebEngineBrowserWidget::resizeControl(int width, int height)
 {
     resize(width, height);
+}
+
+void CWebEngineBrowserWidget::setProxyCredentialSource(ProxyCredentialSource source)
+{
+    m_proxyAuthenticator->setSource(std::move(source));
 }
 
 void CWebEngineBrowserWidget::runWhenIdle(std::function<void()> task)

@@ -6,7 +6,11 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class CBrowserPage;
+class CProxyAuthenticator;
+class QPrinter;
 class QWebEngineView;
 
 // The browser widget on Qt WebEngine: one view and one delegate page per widget.
@@ -26,6 +30,7 @@ public:
     bool sendMail(const QString& to, const QString& subject, const QString& content,
                   const QString& attachmentPath) override;
     void resizeControl(int width, int height) override;
+    void setProxyCredentialSource(ProxyCredentialSource source) override;
     void runWhenIdle(std::function<void()> task) override;
     bool isBusy() const override;
 
@@ -33,12 +38,21 @@ public:
     CBrowserPage* page() const { return m_page; }
     bool isPrinting() const { return m_printJob != nullptr; }
 
+    // The status of the navigation error raised when the renderer of the page shown ends:
+    // Chromium's net::ERR_FAILED, as no load error of its own describes it.
+    static constexpr int kRendererGoneStatus = -2;
+
 signals:
-    // A print job has been handed to the print system, or failed (after the message).
+    // A print job has been handed to the print system, or failed (after the message); emitted
+    // before printHTMLPage returns.
     void printFinished(bool ok);
 
 private:
+    void onRendererGone(int status, int exitCode);
+
     QWebEngineView* m_view = nullptr;
     CBrowserPage* m_page = nullptr;
+    CProxyAuthenticator* m_proxyAuthenticator = nullptr;
     QPointer<CPdfPrintJob> m_printJob;
+    std::unique_ptr<QPrinter> m_printer;
 };

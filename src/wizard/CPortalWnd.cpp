@@ -119,6 +119,10 @@ void CPortalWnd::setBrowserWidget(CBrowserWidget* browser)
             Qt::DirectConnection);
     connect(m_pBrowser, &CBrowserWidget::sigNavigateError, this, &CPortalWnd::OnBrowserNavigateError,
             Qt::DirectConnection);
+    m_pBrowser->setProxyCredentialSource(
+        [this](const QString& host, quint16 port, bool retry, QString& user, QString& password) {
+            return m_pUtilities && m_pUtilities->proxyCredentials(host, port, retry, user, password, this);
+        });
 }
 
 void CPortalWnd::setTitleBar(const QString& text)

@@ -46,6 +46,7 @@ void KTProxyInfo::proxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthe
     }
     authenticator->setUser(m_szUserName);
     authenticator->setPassword(m_szPassword);
+    emit credentialsGiven(proxy.hostName(), proxy.port(), m_szUserName, m_szPassword);
 }
 
 bool KTProxyInfo::getUserCrendential(const QString& host, const QString& port)

@@ -31,6 +31,8 @@ signals:
     // Around the credential dialog, so that the probe's time limit counts only network time.
     void credentialDialogStarted();
     void credentialDialogFinished();
+    // The user confirmed credentials for the proxy; the probe's socket goes on with them.
+    void credentialsGiven(const QString& host, quint16 port, const QString& user, const QString& password);
 
 public slots:
     void slotError(QAbstractSocket::SocketError error);

@@ -84,6 +84,11 @@ bool Utilities::hasInternetConnection()
     QObject::connect(&socket, &QAbstractSocket::hostFound, &info, &KTProxyInfo::hostFound);
     QObject::connect(&socket, &QAbstractSocket::proxyAuthenticationRequired, &info,
                      &KTProxyInfo::proxyAuthenticationRequired, Qt::DirectConnection);
+    // The browser's own loads through this proxy use them too.
+    QObject::connect(&info, &KTProxyInfo::credentialsGiven, &info,
+                     [this](const QString& host, quint16 port, const QString& user, const QString& password) {
+                         rememberProxyCredentials(host, port, user, password);
+                     });
 
     QDialog wait;
     wait.setModal(true);
@@ -136,6 +141,42 @@ bool Utilities::hasInternetConnection()
     m_bLastProbeFailed = !online;
     m_hostAddresses = addresses;
     return online;
+}
+
+namespace {
+
+QString proxyKey(const QString& host, quint16 port)
+{
+    return host.toLower() + QLatin1Char(':') + QString::number(port);
+}
+
+} // namespace
+
+void Utilities::rememberProxyCredentials(const QString& host, quint16 port, const QString& user,
+                                         const QString& password)
+{
+    m_proxyCredentials.insert(proxyKey(host, port), {user, password});
+}
+
+bool Utilities::proxyCredentials(const QString& host, quint16 port, bool retry, QString& user, QString& password,
+                                 QWidget* parent)
+{
+    const QString key = proxyKey(host, port);
+    const auto known = m_proxyCredentials.constFind(key);
+    if (!retry && known != m_proxyCredentials.constEnd()) {
+        user = known->first;
+        password = known->second;
+        return true;
+    }
+    KTProxyInfo info(m_pInternalData, parent);
+    if (!info.getUserCrendential(host, QString::number(port))) {
+        m_proxyCredentials.remove(key);
+        return false;
+    }
+    rememberProxyCredentials(host, port, info.m_szUserName, info.m_szPassword);
+    user = info.m_szUserName;
+    password = info.m_szPassword;
+    return true;
 }
 
 void Utilities::LogBERError(const QString& url, const QString& code, const QString& message)

@@ -2,12 +2,15 @@
 #include "E2EMain.h"
 #include "WizardDriver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+
+#include <signal.h>
 
 using Entry = WizardDriver::Entry;
 using Fields = QMap<QString, QString>;
@@ -117,6 +120,7 @@ private slots:
     void japaneseDetailsAreAccepted();
     void sendMailHandsOverDocument();
     void failingMailProgramSetsStatus();
+    void mailProgramThatStaysOpenHasTheMessage();
     void editKeepsEveryAnswer();
     void contactPageOpensDesktop();
     void printGoesToPrintSystem();
@@ -434,6 +438,37 @@ void tst_LocalPath::failingMailProgramSetsStatus()
         QVERIFY(d.waitForClosed());
     });
     E2EFixture::setToolStatus(QStringLiteral("xdg-email"), 0);
+    QVERIFY(d.ranCleanly());
+    QCOMPARE(rc, 0);
+}
+
+void tst_LocalPath::mailProgramThatStaysOpenHasTheMessage()
+{
+    // xdg-email stays open for a minute, as it does while the mail program it started runs in the
+    // foreground: the wizard answers long before, with the message handed over.
+    E2ECase c;
+    startOnCountryPage(c);
+    qputenv("KANTREL_STANDIN_HOLD_XDG_EMAIL", "60");
+    qint64 standIn = 0;
+    WizardDriver d;
+    const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
+        QVERIFY2(reachConfirmation(d), qPrintable(d.describe()));
+        const int loads = d.loadCount();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(d.click(QStringLiteral("ktsend")));
+        QVERIFY(d.waitFor([&] { return c.fixture().toolCalls(QStringLiteral("xdg-email")).size() == 1; }));
+        standIn = c.fixture().toolCalls(QStringLiteral("xdg-email")).constFirst().value(QStringLiteral("pid")).toInteger();
+        QVERIFY2(d.waitForPage(QStringLiteral("KTConfirm.html"), loads, 15000), qPrintable(d.describe()));
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(d.pageVariable(QStringLiteral("emailstatus")), QStringLiteral("2"));
+        QVERIFY(d.followLink(QStringLiteral("KTQuit.html")));
+        QVERIFY(d.waitForClosed());
+    });
+    qunsetenv("KANTREL_STANDIN_HOLD_XDG_EMAIL");
+    if (standIn > 0)
+        ::kill(pid_t(standIn), SIGTERM);
+    QVERIFY(standIn > 0);
     QVERIFY(d.ranCleanly());
     QCOMPARE(rc, 0);
 }

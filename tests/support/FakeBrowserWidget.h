@@ -23,6 +23,7 @@ public:
     QStringList mail;   // to, subject, content and attachment of the last hand-over
     int mailCalls = 0;
     QString attachmentAtHandOver;
+    ProxyCredentialSource proxyCredentialSource;
 
     // With failLocalLoads every load of a local page fails, as in a folder the browser cannot
     // read: later, in the browser's order, the navigation is decided and then reported failed.
@@ -61,6 +62,7 @@ public:
         return mailResult;
     }
     void resizeControl(int width, int height) override { resize(width, height); }
+    void setProxyCredentialSource(ProxyCredentialSource source) override { proxyCredentialSource = std::move(source); }
 
     // The dialog's answer to a navigation, as the real browser would read it.
     bool beforeNavigate(const QString& url)

@@ -24,6 +24,9 @@ private slots:
     void pageRangeIsClampedToTheDocument();
     void printDialogOneJobAtATime();
     void failedJobShowsPrintFailed();
+    void printerStaysForTheWidgetsLife();
+    void printFailedShowsOverThePageThatPrinted_data();
+    void printFailedShowsOverThePageThatPrinted();
 
 private:
     QStringList recorded() const;
@@ -40,6 +43,7 @@ void tst_CPdfPrintJob::initTestCase()
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$KT_LP_RECORD\"\n"
                  "for a in \"$@\"; do last=\"$a\"; done\nhead -c 5 \"$last\" > \"$KT_LP_RECORD.head\"\n"
+                 "[ -n \"$KT_LP_DELAY\" ] && sleep \"$KT_LP_DELAY\"\n"
                  "exit \"${KT_LP_EXIT:-0}\"\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -234,11 +238,103 @@ void tst_CPdfPrintJob::failedJobShowsPrintFailed()
     timer.start();
     QSignalSpy finished(m_browser.get(), &CWebEngineBrowserWidget::printFinished);
     QVERIFY(m_browser->printHTMLPage());
-    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.constFirst().constFirst().toBool(), false);
     QCOMPARE(title, QStringLiteral("Print Failed"));
     QCOMPARE(text, QStringLiteral("An error occured when trying to print the document"));
     QTRY_VERIFY(!m_browser->isPrinting());
+}
+
+void tst_CPdfPrintJob::printerStaysForTheWidgetsLife()
+{
+    qputenv("KT_LP_EXIT", "0");
+    QList<QPrinter*> printers;
+    QList<int> copiesOffered;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        printers << dialog->printer();
+        copiesOffered << dialog->printer()->copyCount();
+        if (printers.size() == 1) {
+            dialog->printer()->setPrinterName(QString());
+            dialog->printer()->setOutputFileName(QString());
+            dialog->printer()->setCopyCount(3);
+            dialog->done(QDialog::Accepted);
+        } else {
+            dialog->reject();
+        }
+    });
+    timer.start();
+    QSignalSpy finished(m_browser.get(), &CWebEngineBrowserWidget::printFinished);
+    QVERIFY(m_browser->printHTMLPage());
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(finished.constFirst().constFirst().toBool());
+    QVERIFY(recorded().contains(QStringLiteral("3")));
+    QVERIFY(m_browser->printHTMLPage());
+    timer.stop();
+    QCOMPARE(printers.size(), 2);
+    QCOMPARE(printers.at(1), printers.at(0));
+    QCOMPARE(copiesOffered.at(1), 3);
+}
+
+void tst_CPdfPrintJob::printFailedShowsOverThePageThatPrinted_data()
+{
+    QTest::addColumn<bool>("byPage");
+    QTest::newRow("print link decided by the wizard") << false;
+    QTest::newRow("page asks to print") << true;
+}
+
+void tst_CPdfPrintJob::printFailedShowsOverThePageThatPrinted()
+{
+    QFETCH(bool, byPage);
+    // The page moves on by itself while the print dialog is open, and the print system takes a
+    // moment to refuse the job: the failure still shows over the page that printed, and the
+    // wizard takes no input while the job is under way.
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+    qputenv("KT_LP_EXIT", "1");
+    qputenv("KT_LP_DELAY", "1");
+    QString shownWithFailure;
+    bool shieldUp = false;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            m_browser->page()->runJavaScript(QStringLiteral("location.href = 'nav.html';"));
+            dialog->printer()->setPrinterName(QString());
+            dialog->printer()->setOutputFileName(QString());
+            dialog->printer()->setCopyCount(1);
+            dialog->done(QDialog::Accepted);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shownWithFailure = m_browser->page()->url().fileName();
+            box->button(QMessageBox::Ok)->click();
+        } else if (modal && modal->testAttribute(Qt::WA_DontShowOnScreen)) {
+            shieldUp = true;
+        }
+    });
+    timer.start();
+    QSignalSpy finished(m_browser.get(), &CWebEngineBrowserWidget::printFinished);
+    bool returned = false;
+    if (byPage) {
+        runInPage(m_browser->page(), QStringLiteral("setTimeout(() => window.print(), 0); true"));
+        returned = true;
+    } else {
+        m_browser->runWhenIdle([&] {
+            m_browser->printHTMLPage();
+            returned = true;
+        });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(returned && !shownWithFailure.isEmpty(), 20000);
+    timer.stop();
+    qunsetenv("KT_LP_DELAY");
+    qputenv("KT_LP_EXIT", "0");
+    QCOMPARE(shownWithFailure, QStringLiteral("content.html"));
+    QVERIFY(shieldUp);
+    QTRY_COMPARE(m_browser->page()->url().fileName(), QStringLiteral("nav.html"));
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
 }
 
 KT_BROWSER_TEST_MAIN(tst_CPdfPrintJob)

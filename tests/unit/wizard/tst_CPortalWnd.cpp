@@ -158,6 +158,7 @@ private slots:
     void inheritPage();
     void failedLoadOfOwnPageIsNotRoutedAgain_data();
     void failedLoadOfOwnPageIsNotRoutedAgain();
+    void proxyCredentialsOfTheRun();
 
 private:
     void makePages(const QStringList& pages);
@@ -870,6 +871,38 @@ void tst_CPortalWnd::failedLoadOfOwnPageIsNotRoutedAgain()
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(int(log.readAll().count("<ber:BERReport>")), records);
     QCOMPARE(lastErrorRecord().value(1), QString::number(FakeBrowserWidget::kFileNotFound));
+}
+
+void tst_CPortalWnd::proxyCredentialsOfTheRun()
+{
+    // The browser's loads take the credentials the user gave for that proxy in this run; refused
+    // ones, or none, bring up the credential form.
+    QVERIFY(m_browser->proxyCredentialSource);
+    m_dialog->getUtilities()->rememberProxyCredentials(QStringLiteral("Proxy.Example"), 3128, QStringLiteral("grace"),
+                                                      QStringLiteral("s3cret"));
+    QString user;
+    QString password;
+    QVERIFY(m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, false, user, password));
+    QCOMPARE(user, QStringLiteral("grace"));
+    QCOMPARE(password, QStringLiteral("s3cret"));
+
+    QStringList forms;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&forms] {
+        auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!form || form->objectName() != QStringLiteral("ProxyUserCrendential"))
+            return;
+        forms << form->windowTitle();
+        form->reject();
+    });
+    timer.start();
+    QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, true, user, password));
+    QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("other.example"), 8080, false, user, password));
+    QCOMPARE(forms, (QStringList{QStringLiteral("Connect to proxy.example:3128"), QStringLiteral("Connect to other.example:8080")}));
+    // Refused credentials are not offered again.
+    QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, false, user, password));
+    QCOMPARE(forms.size(), 3);
 }
 
 QTEST_MAIN(tst_CPortalWnd)

@@ -22,66 +22,6 @@ static TestEnvironment testEnvironment;
 
 namespace {
 
-// A local HTTP proxy for CONNECT requests: it can demand Basic credentials or stay silent.
-class LocalProxy : public QObject
-{
-    Q_OBJECT
-public:
-    enum Mode { Open, Protected, Silent };
-
-    explicit LocalProxy(Mode mode) : m_mode(mode)
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, &LocalProxy::accept);
-    }
-    quint16 port() const { return m_server.serverPort(); }
-
-    QStringList m_requests;
-    QStringList m_credentials;
-
-private:
-    void accept()
-    {
-        while (QTcpSocket* client = m_server.nextPendingConnection()) {
-            client->setParent(this);
-            connect(client, &QTcpSocket::readyRead, this, [this, client] { serve(client); });
-        }
-    }
-
-    void serve(QTcpSocket* client)
-    {
-        QByteArray& buffer = m_buffers[client];
-        buffer += client->readAll();
-        qsizetype end;
-        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray request = buffer.left(end);
-            buffer.remove(0, end + 4);
-            const QList<QByteArray> lines = request.split('\n');
-            m_requests << QString::fromLatin1(lines.value(0).trimmed());
-            QByteArray authorization;
-            for (const QByteArray& line : lines) {
-                if (line.toLower().startsWith("proxy-authorization:"))
-                    authorization = line.mid(line.indexOf(':') + 1).trimmed();
-            }
-            if (!authorization.isEmpty())
-                m_credentials << QString::fromLatin1(authorization);
-            if (m_mode == Silent)
-                continue;
-            if (m_mode == Protected && authorization.isEmpty()) {
-                client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"
-                              "Proxy-Authenticate: Basic realm=\"local\"\r\n"
-                              "Content-Length: 0\r\n\r\n");
-                continue;
-            }
-            client->write("HTTP/1.1 200 Connection established\r\n\r\n");
-        }
-    }
-
-    Mode m_mode;
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-};
-
 struct Run
 {
     Utilities utilities;
@@ -99,35 +39,6 @@ struct Run
     int count(const QString& line) const { return int(readLines(logPath).count(line)); }
     int attempts() const { return count(kLogHostFound); }
 };
-
-struct CredentialAnswer
-{
-    bool seen = false;
-    QString title;
-    QString hostLabel;
-};
-
-// Answers the credential dialog once it is up, as a user would.
-void answerCredentialDialog(CredentialAnswer* answer, bool confirm, const QString& user, const QString& password)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != QStringLiteral("ProxyUserCrendential"))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer->seen = true;
-        answer->title = dialog->windowTitle();
-        answer->hostLabel = dialog->findChild<QLabel*>(QStringLiteral("IDS_ProxyServerName"))->text();
-        dialog->findChild<QLineEdit*>(QStringLiteral("IDS_UserName"))->setText(user);
-        dialog->findChild<QLineEdit*>(QStringLiteral("IDS_Password"))->setText(password);
-        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        buttons->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-    });
-    timer->start();
-}
 
 } // namespace
 
