@@ -21,6 +21,10 @@ class CBrowserWidget : public QWidget
     Q_OBJECT
 
 public:
+    // The status of the navigation error raised for the page shown when its renderer ends:
+    // Chromium's net::ERR_FAILED, as no load error of its own describes it.
+    static constexpr int kRendererGoneStatus = -2;
+
     explicit CBrowserWidget(QWidget* parent = nullptr);
     ~CBrowserWidget() override;
 

@@ -38,10 +38,6 @@ public:
     CBrowserPage* page() const { return m_page; }
     bool isPrinting() const { return m_printJob != nullptr; }
 
-    // The status of the navigation error raised when the renderer of the page shown ends:
-    // Chromium's net::ERR_FAILED, as no load error of its own describes it.
-    static constexpr int kRendererGoneStatus = -2;
-
 signals:
     // A print job has been handed to the print system, or failed (after the message); emitted
     // before printHTMLPage returns.

@@ -399,6 +399,7 @@ void CPortalWnd::OnDocumentComplete(QString url)
         m_pCurrentPage->processDocComplete(url);
     }
     m_szCurrentURL = url;
+    m_bRendererEndedOnShownPage = false;
     if (!m_bClosing)
         activateWindow();
     if (m_pBrowser)
@@ -417,8 +418,13 @@ void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool& bCancel)
 
     // Going to such a page again from its own failure would circle for ever (every load of a
     // folder the browser cannot read fails): the wizard stays on the page it shows and says so.
+    // A renderer that ended on the page shown is no failed load of that page: the path goes on as
+    // for any error, once; a second end before a page completes counts as a failed load.
+    const bool rendererEnded = Status == CBrowserWidget::kRendererGoneStatus && QUrl(url) == QUrl(m_szCurrentURL) &&
+                               !m_bRendererEndedOnShownPage;
+    m_bRendererEndedOnShownPage = rendererEnded;
     const QUrl failed(url);
-    if (isOwnRecoveryPage(failed)) {
+    if (!rendererEnded && isOwnRecoveryPage(failed)) {
         showFileNotFound(QDir::toNativeSeparators(failed.toLocalFile()));
         return;
     }

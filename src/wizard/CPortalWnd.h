@@ -103,6 +103,7 @@ private:
     QEventLoop* m_pEventLoop = nullptr;
     long m_nParentPID = 0;
     bool m_bClosing = false;
+    bool m_bRendererEndedOnShownPage = false;
     WId m_lastRaisedChild = 0;
     QString m_szCaption;
     int m_nHandlerCallDepth = 0;

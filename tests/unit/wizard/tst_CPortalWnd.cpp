@@ -158,6 +158,7 @@ private slots:
     void inheritPage();
     void failedLoadOfOwnPageIsNotRoutedAgain_data();
     void failedLoadOfOwnPageIsNotRoutedAgain();
+    void rendererEndedOnOwnPageGoesOnOnce();
     void proxyCredentialsOfTheRun();
 
 private:
@@ -871,6 +872,32 @@ void tst_CPortalWnd::failedLoadOfOwnPageIsNotRoutedAgain()
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(int(log.readAll().count("<ber:BERReport>")), records);
     QCOMPARE(lastErrorRecord().value(1), QString::number(FakeBrowserWidget::kFileNotFound));
+}
+
+// A renderer that ends on the connect page is not that page failing to load: the wizard shows it
+// again in a new renderer. Only a second end before any page completed stops there.
+void tst_CPortalWnd::rendererEndedOnOwnPageGoesOnOnce()
+{
+    makePages({ConnectPage});
+    installHandler();
+    const QString shown = localPage(ConnectPage);
+    m_dialog->OnDocumentComplete(shown);
+    MessageBoxAnswerer boxes;
+    bool cancel = false;
+    m_browser->raiseNavigateError(shown, CBrowserWidget::kRendererGoneStatus, cancel);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(m_browser->navigated.size(), 1);
+    QCOMPARE(QUrl(m_browser->navigated.constLast()).fileName(), ConnectPage);
+
+    m_browser->raiseNavigateError(shown, CBrowserWidget::kRendererGoneStatus, cancel);
+    QTRY_COMPARE(boxes.count(), 1);
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("File not found:")));
+    QCOMPARE(m_browser->navigated.size(), 1);
+
+    m_dialog->OnDocumentComplete(shown);
+    m_browser->raiseNavigateError(shown, CBrowserWidget::kRendererGoneStatus, cancel);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(m_browser->navigated.size(), 2);
 }
 
 void tst_CPortalWnd::proxyCredentialsOfTheRun()
