@@ -37,12 +37,14 @@ CWebEngineBrowserWidget::~CWebEngineBrowserWidget()
 void CWebEngineBrowserWidget::navigate(const QString& url)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
+    CWebEngineContentController::flushAll();
     m_page->noteOwnNavigation();
     m_page->load(QUrl::fromEncoded(parsed.toEncoded()));
 }
 
 void CWebEngineBrowserWidget::refresh()
 {
+    CWebEngineContentController::flushAll();
     m_page->noteOwnNavigation();
     m_page->load(m_page->url());
 }
@@ -56,6 +58,7 @@ bool CWebEngineBrowserWidget::printHTMLPage()
 {
     if (m_printJob)
         return true;
+    CWebEngineContentController::flushAll();
     QPointer<CWebEngineBrowserWidget> self(this);
     auto* job = new CPdfPrintJob(this);
     m_printJob = job;
@@ -99,7 +102,10 @@ void CWebEngineBrowserWidget::resizeControl(int width, int height)
 
 void CWebEngineBrowserWidget::runWhenIdle(std::function<void()> task)
 {
-    m_page->runWhenIdle(std::move(task));
+    m_page->runWhenIdle([task = std::move(task)] {
+        CWebEngineContentController::Batch batch;
+        task();
+    });
 }
 
 bool CWebEngineBrowserWidget::isBusy() const
