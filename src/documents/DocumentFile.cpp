@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,12 @@ bool replaceWithoutSync(const QString& path, const QByteArray& bytes)
             return false;
         bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes);
         ok = ::close(fd) == 0 && ok;
+        if (ok && exists && S_ISREG(old.st_mode)
+            && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+            // Exchanging the names spares ext4 the forced write-out of a rename over a file.
+            ::unlink(temp.constData());
+            return true;
+        }
         if (ok && ::rename(temp.constData(), target.constData()) == 0)
             return true;
         ::unlink(temp.constData());

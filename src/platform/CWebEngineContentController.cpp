@@ -4,6 +4,8 @@
 #include "platform/ContentScript.h"
 
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUuid>
 #include <QWebEngineLoadingInfo>
 
@@ -39,6 +41,13 @@ bool isTitleOf(const QString& title, const QUrl& url)
 
 struct CWebEngineContentController::Snapshot
 {
+    struct Option
+    {
+        qint64 position = -1;
+        QString value;
+        QString html;
+    };
+
     struct Element
     {
         bool isText = false;
@@ -47,29 +56,32 @@ struct CWebEngineContentController::Snapshot
         QString checkedValue;
         bool hasFormName = false;
         QString formName;
-        QVariantList selected;
+        QList<Option> selected;
     };
 
     explicit Snapshot(const QVariantMap& answer)
     {
-        const QVariantMap names = answer.value(QStringLiteral("n")).toMap();
+        const QJsonObject all = QJsonDocument::fromJson(answer.value(QStringLiteral("j")).toString().toUtf8()).object();
+        const QJsonObject names = all.value(QStringLiteral("n")).toObject();
         for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
             QList<Element>& list = byName[it.key()];
-            for (const QVariant& item : it.value().toList()) {
-                const QVariantMap e = item.toMap();
+            for (const QJsonValue& item : it.value().toArray()) {
+                const QJsonObject e = item.toObject();
                 Element element;
                 element.isText = e.contains(QStringLiteral("v"));
                 element.value = e.value(QStringLiteral("v")).toString();
                 element.checked = e.contains(QStringLiteral("c"));
                 element.checkedValue = e.value(QStringLiteral("c")).toString();
-                const QVariant form = e.value(QStringLiteral("f"));
-                element.hasFormName = form.isValid() && !form.isNull();
-                element.formName = form.toString();
-                element.selected = e.value(QStringLiteral("s")).toList();
+                element.hasFormName = e.value(QStringLiteral("f")).isString();
+                element.formName = e.value(QStringLiteral("f")).toString();
+                for (const QJsonValue& option : e.value(QStringLiteral("s")).toArray()) {
+                    const QJsonArray o = option.toArray();
+                    element.selected.append({o.at(0).toInteger(), o.at(1).toString(), o.at(2).toString()});
+                }
                 list.append(element);
             }
         }
-        title = answer.value(QStringLiteral("t")).toString();
+        title = all.value(QStringLiteral("t")).toString();
     }
 
     const Element* at(const QString& name, long idx) const
@@ -228,13 +240,12 @@ QString CWebEngineContentController::getSelectValue(const QString& form, const Q
             return QString();
         QStringList values;
         QStringList texts;
-        for (const QVariant& option : e->selected) {
-            const QVariantList o = option.toList();
-            values << o.value(1).toString();
-            texts << o.value(2).toString();
+        for (const Snapshot::Option& option : e->selected) {
+            values << option.value;
+            texts << option.html;
         }
         if (idx)
-            *idx = e->selected.isEmpty() ? -1 : static_cast<long>(e->selected.constFirst().toList().value(0).toLongLong());
+            *idx = e->selected.isEmpty() ? -1 : static_cast<long>(e->selected.constFirst().position);
         text = texts.join(QLatin1Char(','));
         return values.join(QLatin1Char(','));
     }

@@ -162,7 +162,8 @@ var ops = {
             if (!Object.prototype.hasOwnProperty.call(names, n)) names[n] = [];
             names[n].push(f);
         }
-        return { n: names, t: String(d.title || '') };
+        // One text crosses to the wizard faster than a tree of values.
+        return { j: JSON.stringify({ n: names, t: String(d.title || '') }) };
     }
 };
 
