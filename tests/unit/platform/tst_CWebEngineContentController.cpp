@@ -61,6 +61,7 @@ private slots:
     void nextBatchSeesWhatThePageChanged();
     void titleFromThePageObject_data();
     void titleFromThePageObject();
+    void documentWithoutTheScriptGetsIt();
 
 private:
     std::unique_ptr<FixtureCopy> m_files;
@@ -451,6 +452,14 @@ void tst_CWebEngineContentController::titleFromThePageObject()
     m_content->getPageTitle(read);
     QCOMPARE(read, title);
     QCOMPARE(calls(m_browser->page()), scriptCalls);
+}
+
+void tst_CWebEngineContentController::documentWithoutTheScriptGetsIt()
+{
+    QVERIFY(runInWorld(m_browser->page(), QStringLiteral("delete window.__ktc; window.__ktc === undefined")).toBool());
+    m_content.reset(m_browser->getContent());
+    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Anna"));
+    QVERIFY(runInWorld(m_browser->page(), QStringLiteral("typeof window.__ktc.run === 'function'")).toBool());
 }
 
 KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)
