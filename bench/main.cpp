@@ -169,6 +169,16 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
     return true;
 }
 
+// The bare views are Qt's own; a crash of one of them says nothing of the wizard, so such a run
+// is made once more. A failing wizard run always ends the benchmark.
+bool measureBare(const QString& kind, int changes, const QSize& size, Side& side, QJsonObject* runFiles)
+{
+    if (measure(kind, changes, size, side, nullptr, runFiles))
+        return true;
+    std::fprintf(stderr, "%s run failed; running it once more\n", qPrintable(kind));
+    return measure(kind, changes, size, side, nullptr, runFiles);
+}
+
 void row(const char* what, double wizard, double bare, const QString& goal, bool met)
 {
     std::printf("%-34s %10.1f %10.1f %8.3f   %-16s %s\n", what, wizard, bare, bare > 0 ? wizard / bare : 0.0,
@@ -195,10 +205,10 @@ int runParent(const QCommandLineParser& args)
         for (int k = 0; k < 2; ++k) {
             const bool isWizard = (k == 0) == wizardFirst;
             if (!(isWizard ? measure(QStringLiteral("wizard"), changes, {}, wizard, &size, &runFiles)
-                           : measure(QStringLiteral("bare"), changes, size, bare, nullptr, &runFiles)))
+                           : measureBare(QStringLiteral("bare"), changes, size, bare, &runFiles)))
                 return 1;
         }
-        if (!measure(QStringLiteral("deferring"), changes, size, deferring, nullptr, &runFiles))
+        if (!measureBare(QStringLiteral("deferring"), changes, size, deferring, &runFiles))
             return 1;
         std::fprintf(stderr, "repetition %d of %d done\n", i + 1, repeat);
     }
