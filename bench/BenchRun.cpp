@@ -13,7 +13,49 @@
 namespace {
 constexpr int kSettleMs = 300;
 const QString kStartPage = QStringLiteral("KTRegVol.html");
-const QString kCountryPage = QStringLiteral("KTCountryPage.html");
+
+// Fills the named fields of the page's form in the main world, as a user would, and fires the
+// change events the page listens to.
+QString fillScript(const QString& fields)
+{
+    return QStringLiteral(
+        "(function () { var f = document.forms.KTForm; var want = %1;"
+        " Object.keys(want).forEach(function (n) { var e = f && f.elements[n]; if (!e) return; var v = want[n];"
+        " if (e.tagName === 'SELECT') { for (var i = 0; i < e.options.length; ++i)"
+        " e.options[i].selected = v.split(',').indexOf(e.options[i].value) >= 0; }"
+        " else if (e.length !== undefined && e.tagName === undefined) {"
+        " for (var k = 0; k < e.length; ++k) e[k].checked = e[k].value === v; }"
+        " else e.value = v; e.dispatchEvent && e.dispatchEvent(new Event('change', {bubbles: true})); }); })();")
+        .arg(fields);
+}
+
+struct Change
+{
+    QString from;
+    QString link;
+    QString to;
+    QString fields;
+};
+
+// The whole local path and back: start, country, customer details filled in, confirmation, and
+// back through the details and the country page to the start.
+const QList<Change>& route()
+{
+    static const QString details = QStringLiteral(
+        "{comp: 'Smith & Sons', dept: 'Research', add1: '1 Main Street', city: 'Springfield', state: 'IL',"
+        " zip: '62701', sal: 'MR', fname: 'John', lname: 'Smith', email: 'john@example.com',"
+        " phonearea: '217', phonenumber: '5550100', appusage: '01,02'}");
+    static const QList<Change> changes{
+        {kStartPage, QStringLiteral("ktlocal"), QStringLiteral("KTCountryPage.html"), QString()},
+        {QStringLiteral("KTCountryPage.html"), QStringLiteral("ktnext"), QStringLiteral("KTUserInfo.html"),
+         QStringLiteral("{country: 'US', customertype: 'c'}")},
+        {QStringLiteral("KTUserInfo.html"), QStringLiteral("ktnext"), QStringLiteral("KTConfirm.html"), details},
+        {QStringLiteral("KTConfirm.html"), QStringLiteral("ktedit"), QStringLiteral("KTUserInfo.html"), QString()},
+        {QStringLiteral("KTUserInfo.html"), QStringLiteral("ktback"), QStringLiteral("KTCountryPage.html"), details},
+        {QStringLiteral("KTCountryPage.html"), QStringLiteral("ktback"), kStartPage, QString()},
+    };
+    return changes;
+}
 
 // Five blocks of text, each ending its sheet: the page prints on exactly five sheets.
 const QString kFivePages = QStringLiteral(
@@ -29,6 +71,14 @@ QJsonArray toJson(const QList<double>& values)
     for (double v : values)
         a.append(v);
     return a;
+}
+
+QJsonObject toJson(const QMap<QString, QList<double>>& byPage)
+{
+    QJsonObject o;
+    for (auto it = byPage.constBegin(); it != byPage.constEnd(); ++it)
+        o.insert(it.key(), toJson(it.value()));
+    return o;
 }
 }
 
@@ -90,11 +140,11 @@ void BenchRun::onLoadFinished(bool ok)
         m_step = Step::Change;
         firstPageShown();
     } else if (m_step == Step::Change && m_clickAt >= 0) {
-        m_changes << (at - m_clickAt) / 1000.0;
+        m_changes[m_szExpected] << (at - m_clickAt) / 1000.0;
         // A refused first attempt and the repeated navigation both report a start.
         const double decision = m_startsSinceClick.size() >= 2
             ? (m_startsSinceClick.last() - m_startsSinceClick.first()) / 1000.0 : 0.0;
-        m_decisions << decision;
+        m_decisions[m_szExpected] << decision;
         if (qEnvironmentVariableIsSet("KANTREL_BENCH_TRACE")) {
             QStringList starts;
             for (qint64 t : std::as_const(m_startsSinceClick))
@@ -119,12 +169,16 @@ void BenchRun::next()
         preparePrint();
         return;
     }
-    const bool onStart = m_szExpected == kStartPage;
-    m_szExpected = onStart ? kCountryPage : kStartPage;
+    const Change& change = route().at(m_nChangesDone % route().size());
+    if (change.from != m_szExpected) {
+        fail(QStringLiteral("the route expected %1 but %2 is shown").arg(change.from, m_szExpected));
+        return;
+    }
+    m_szExpected = change.to;
     m_startsSinceClick.clear();
     m_clickAt = now();
-    runScript(QStringLiteral("document.getElementById('%1').click()")
-                  .arg(onStart ? QStringLiteral("ktlocal") : QStringLiteral("ktback")));
+    runScript((change.fields.isEmpty() ? QString() : fillScript(change.fields))
+              + QStringLiteral("document.getElementById('%1').click();").arg(change.link));
 }
 
 void BenchRun::preparePrint()

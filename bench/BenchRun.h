@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -12,7 +13,8 @@
 #include <QWebEngineView>
 
 // One measured run in a fresh process: the first page, a number of page changes by clicking the
-// sample pages' links (start page <-> country page), then a five-page page printed to PDF. The
+// sample pages' links along the local path (start, country, customer details filled in,
+// confirmation and back), then a five-page page printed to PDF. The
 // run is driven by the view's load signals, never by waiting loops, so that the figures hold
 // no polling delay. Subclasses start the run and print in their own way.
 class BenchRun : public QObject
@@ -65,8 +67,9 @@ private:
     qint64 m_clickAt = -1;
     QList<qint64> m_startsSinceClick;
     qint64 m_firstPage = -1;
-    QList<double> m_changes;
-    QList<double> m_decisions;
+    // By target page.
+    QMap<QString, QList<double>> m_changes;
+    QMap<QString, QList<double>> m_decisions;
     qint64 m_printFrom = -1;
     double m_printMs = -1;
     int m_nPdfPages = 0;

@@ -68,6 +68,11 @@ bool BenchWizardRun::eventFilter(QObject* watched, QEvent* event)
 
 void BenchWizardRun::firstPageShown()
 {
+    captureRunFiles();
+}
+
+void BenchWizardRun::captureRunFiles()
+{
     const QString folder = QUrlQuery(view()->url()).queryItemValue(QStringLiteral("p"), QUrl::FullyDecoded);
     if (folder.isEmpty())
         return;
@@ -85,6 +90,8 @@ void BenchWizardRun::print()
 
 void BenchWizardRun::finish()
 {
+    if (view())
+        captureRunFiles();
     if (view() && view()->window())
         QTimer::singleShot(0, view()->window(), &QWidget::close);
 }

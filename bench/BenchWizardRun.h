@@ -15,7 +15,8 @@ public:
     BenchWizardRun(OploAppData* record, int changes, const QString& workFolder);
     bool exec() override;
     int result() const { return m_nResult; }
-    // The files of the run folder the pages read, as they were when the first page showed.
+    // The files of the run folder the pages read, as they were at the end of the run (with the
+    // customer details entered).
     QJsonObject runFiles() const { return m_runFiles; }
 
 protected:
@@ -25,6 +26,8 @@ protected:
     void firstPageShown() override;
 
 private:
+    void captureRunFiles();
+
     OploAppData* m_pRecord = nullptr;
     int m_nResult = -1;
     QJsonObject m_runFiles;

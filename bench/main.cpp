@@ -48,6 +48,22 @@ QList<double> numbers(const QJsonArray& a)
     return v;
 }
 
+using ByPage = QMap<QString, QList<double>>;
+
+void addByPage(ByPage& to, const QJsonObject& byPage)
+{
+    for (auto it = byPage.constBegin(); it != byPage.constEnd(); ++it)
+        to[it.key()] << numbers(it.value().toArray());
+}
+
+QList<double> all(const ByPage& byPage)
+{
+    QList<double> v;
+    for (const QList<double>& page : byPage)
+        v << page;
+    return v;
+}
+
 int runChild(const QCommandLineParser& args)
 {
     static TestEnvironment environment;
@@ -97,8 +113,8 @@ int runChild(const QCommandLineParser& args)
 struct Side
 {
     QList<double> first;
-    QList<double> changes;
-    QList<double> decisions;
+    ByPage changes;
+    ByPage decisions;
     QList<double> pssMiB;
     QList<double> printMs;
 };
@@ -142,8 +158,8 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
         return false;
     }
     side.first << r.value(QStringLiteral("firstPageMs")).toDouble();
-    side.changes << numbers(r.value(QStringLiteral("changesMs")).toArray());
-    side.decisions << numbers(r.value(QStringLiteral("decisionMs")).toArray());
+    addByPage(side.changes, r.value(QStringLiteral("changesMs")).toObject());
+    addByPage(side.decisions, r.value(QStringLiteral("decisionMs")).toObject());
     side.pssMiB << peak / 1024.0;
     side.printMs << r.value(QStringLiteral("printMs")).toDouble();
     if (seenSize)
@@ -151,6 +167,16 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
     if (r.contains(QStringLiteral("runFiles")) && runFiles)
         *runFiles = r.value(QStringLiteral("runFiles")).toObject();
     return true;
+}
+
+// The bare views are Qt's own; a crash of one of them says nothing of the wizard, so such a run
+// is made once more. A failing wizard run always ends the benchmark.
+bool measureBare(const QString& kind, int changes, const QSize& size, Side& side, QJsonObject* runFiles)
+{
+    if (measure(kind, changes, size, side, nullptr, runFiles))
+        return true;
+    std::fprintf(stderr, "%s run failed; running it once more\n", qPrintable(kind));
+    return measure(kind, changes, size, side, nullptr, runFiles);
 }
 
 void row(const char* what, double wizard, double bare, const QString& goal, bool met)
@@ -179,32 +205,43 @@ int runParent(const QCommandLineParser& args)
         for (int k = 0; k < 2; ++k) {
             const bool isWizard = (k == 0) == wizardFirst;
             if (!(isWizard ? measure(QStringLiteral("wizard"), changes, {}, wizard, &size, &runFiles)
-                           : measure(QStringLiteral("bare"), changes, size, bare, nullptr, &runFiles)))
+                           : measureBare(QStringLiteral("bare"), changes, size, bare, &runFiles)))
                 return 1;
         }
-        if (!measure(QStringLiteral("deferring"), changes, size, deferring, nullptr, &runFiles))
+        if (!measureBare(QStringLiteral("deferring"), changes, size, deferring, &runFiles))
             return 1;
         std::fprintf(stderr, "repetition %d of %d done\n", i + 1, repeat);
     }
     const double firstW = median(wizard.first), firstB = median(bare.first);
-    const double changeW = median(wizard.changes), changeB = median(bare.changes);
-    const double decisionW = median(wizard.decisions), decisionB = median(bare.decisions);
     const double pssW = median(wizard.pssMiB), pssB = median(bare.pssMiB);
     const double printW = median(wizard.printMs), printB = median(bare.printMs);
+    bool met = true;
+    auto goalRow = [&met](const QString& what, double w, double b, double ratio) {
+        const bool ok = b > 0 && w <= ratio * b;
+        met = met && ok;
+        row(qPrintable(what), w, b, QStringLiteral("ratio <= %1").arg(ratio), ok);
+    };
     std::printf("medians of %d repetitions, %d page changes each (%s)\n", repeat, changes,
                 qgetenv("QT_QPA_PLATFORM").constData());
     std::printf("%-34s %10s %10s %8s   %-16s\n", "", "wizard", "bare", "ratio", "goal");
-    row("first page shown (ms)", firstW, firstB, QStringLiteral("ratio <= 1.15"), firstW <= 1.15 * firstB);
-    row("page change (ms)", changeW, changeB, QStringLiteral("ratio <= 1.2"), changeW <= 1.2 * changeB);
+    goalRow(QStringLiteral("first page shown (ms)"), firstW, firstB, 1.1);
+    for (auto it = wizard.changes.constBegin(); it != wizard.changes.constEnd(); ++it)
+        goalRow(QStringLiteral("change to %1 (ms)").arg(it.key()), median(it.value()),
+                median(bare.changes.value(it.key())), 1.15);
+    const double changeB = median(all(bare.changes));
+    std::printf("%-34s %10.1f %10.1f %8.3f\n", "page change, all (ms)", median(all(wizard.changes)), changeB,
+                changeB > 0 ? median(all(wizard.changes)) / changeB : 0.0);
+    const double decisionW = median(all(wizard.decisions)), decisionB = median(all(bare.decisions));
     std::printf("%-34s %10.1f %10.1f %8.3f   %-16s\n", "deferred decision, extra (ms)", decisionW, decisionB,
                 changeB > 0 ? (changeB + decisionW - decisionB) / changeB : 0.0, "(bare+extra)/bare");
-    row("peak PSS of the process tree (MiB)", pssW, pssB, QStringLiteral("ratio <= 1.1"), pssW <= 1.1 * pssB);
+    goalRow(QStringLiteral("peak PSS of the process tree (MiB)"), pssW, pssB, 1.1);
     row("five pages to PDF (ms)", printW, printB, QStringLiteral("wizard < 200 ms"), printW < 200);
     // Where the time goes: a bare view that only refuses and repeats each navigation.
-    const double firstD = median(deferring.first), changeD = median(deferring.changes);
+    const double firstD = median(deferring.first), changeD = median(all(deferring.changes));
     std::printf("bare view deferring every navigation: first page %.1f ms (%.3f of bare), page change %.1f ms"
                 " (%.3f of bare), peak PSS %.1f MiB\n", firstD, firstB > 0 ? firstD / firstB : 0.0, changeD,
                 changeB > 0 ? changeD / changeB : 0.0, median(deferring.pssMiB));
+    std::printf("%s\n", met ? "all goals met" : "SOME GOALS NOT MET");
     return 0;
 }
 
@@ -219,7 +256,7 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("repeat"), QStringLiteral("Repetitions (fresh processes each)."),
                     QStringLiteral("n"), QStringLiteral("5")});
     args.addOption({QStringLiteral("changes"), QStringLiteral("Page changes per run."), QStringLiteral("n"),
-                    QStringLiteral("6")});
+                    QStringLiteral("12")});
     args.addOption({QStringLiteral("child"), QStringLiteral("Internal: run one side."), QStringLiteral("kind")});
     args.addOption({QStringLiteral("size"), QStringLiteral("Internal: dialog size."), QStringLiteral("WxH")});
     args.addOption({QStringLiteral("out"), QStringLiteral("Internal: results file."), QStringLiteral("file")});

@@ -13,4 +13,8 @@ public:
     static QByteArray encode(const QString& text, Encoding encoding);
     // False when the file cannot be created or fully written; the old file then stays.
     static bool write(const QString& path, const QString& text, Encoding encoding);
+    // For files of the per-run temporary folder, which live for one run: written whole through a
+    // temporary file and a rename, but not forced to the disk, and left untouched when they
+    // already hold these bytes. False as write().
+    static bool writeRunFile(const QString& path, const QString& text, Encoding encoding);
 };

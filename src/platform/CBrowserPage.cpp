@@ -308,9 +308,7 @@ void CBrowserPage::reissue(const Event& event)
     m_passKey = key;
     switch (event.type) {
     case NavigationTypeFormSubmitted: {
-        const QString args = QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact));
-        const QString call = contentScriptSource() + QStringLiteral("\n;window.__ktc.resubmit.apply(null, %1);").arg(args);
-        if (!evaluate(call).toBool()) {
+        if (!evaluateContentScript(this, QStringLiteral("resubmit"), QJsonArray{key}).toBool()) {
             m_passKey.clear();
             platformLog(QStringLiteral("The submitted form is gone; nothing was sent: %1").arg(key));
         }

@@ -1,6 +1,7 @@
 #include "platform/CBrowserWidget.h"
 
 #include "platform/CWebEngineBrowserWidget.h"
+#include "platform/CWebEngineContentController.h"
 
 #include <QLayout>
 #include <QTimer>
@@ -34,18 +35,23 @@ bool CBrowserWidget::isBusy() const
     return false;
 }
 
+// One batch per browser event: the receivers' reads share one look at the page, and their sets
+// are on the page when the event has been handled.
 void CBrowserWidget::raiseBeforeNavigate2Event(const QString& url, bool& cancel)
 {
+    CWebEngineContentController::Batch batch;
     emit sigBeforeNavigate2(url, cancel);
 }
 
 void CBrowserWidget::raiseDocumentCompleteEvent(const QString& url)
 {
+    CWebEngineContentController::Batch batch;
     emit sigDocumentComplete(url);
 }
 
 void CBrowserWidget::raiseNavigateError(const QString& url, int status, bool& cancel)
 {
+    CWebEngineContentController::Batch batch;
     emit sigNavigateError(url, status, cancel);
 }
 

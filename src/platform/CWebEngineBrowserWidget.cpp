@@ -61,12 +61,14 @@ void CWebEngineBrowserWidget::onRendererGone(int status, int exitCode)
 void CWebEngineBrowserWidget::navigate(const QString& url)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
+    CWebEngineContentController::flushAll();
     m_page->noteOwnNavigation();
     m_page->load(QUrl::fromEncoded(parsed.toEncoded()));
 }
 
 void CWebEngineBrowserWidget::refresh()
 {
+    CWebEngineContentController::flushAll();
     m_page->noteOwnNavigation();
     m_page->load(m_page->url());
 }
@@ -80,6 +82,7 @@ bool CWebEngineBrowserWidget::printHTMLPage()
 {
     if (m_printJob)
         return true;
+    CWebEngineContentController::flushAll();
     QPointer<CWebEngineBrowserWidget> self(this);
     // One printer for the widget's life: the printer, copies and paper chosen stay for the next job.
     if (!m_printer)
@@ -154,7 +157,10 @@ void CWebEngineBrowserWidget::setProxyCredentialSource(ProxyCredentialSource sou
 
 void CWebEngineBrowserWidget::runWhenIdle(std::function<void()> task)
 {
-    m_page->runWhenIdle(std::move(task));
+    m_page->runWhenIdle([task = std::move(task)] {
+        CWebEngineContentController::Batch batch;
+        task();
+    });
 }
 
 bool CWebEngineBrowserWidget::isBusy() const

@@ -3,20 +3,31 @@
 #include "platform/IContentController.h"
 
 #include <QJsonArray>
+#include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
+
 class CBrowserPage;
 
-// The content object on one document of a web engine page. Each operation runs in the isolated
-// script world with its arguments as JSON and waits for the answer. Once the page shows another
-// document, gets read as empty and sets change nothing.
+// The content object on one document of a web engine page. Operations run in the isolated
+// script world with their arguments as JSON. Once the page shows another document, gets read as
+// empty and sets change nothing.
+//
+// Each script call costs a round trip to the renderer, so while a Batch is open (one browser
+// event handed to the wizard) reads by name are answered from one snapshot of the document's
+// named elements, taken at the first such read, and sets are queued. Whatever cannot be answered
+// from the snapshot first sends the queued sets; a set drops the snapshot, so a get after a set
+// still reads the page. The end of the batch sends what is queued and forgets every snapshot.
+// Without a batch every operation is one call, as it happens.
 class CWebEngineContentController : public IContentController
 {
 public:
     // A new object on the page's current main-frame document; never null.
     static CWebEngineContentController* attach(CBrowserPage* page);
+    ~CWebEngineContentController() override;
 
     QString getTextValue(const QString& form, const QString& name, long idx) override;
     void setTextValue(const QString& form, const QString& name, const QString& value, long idx) override;
@@ -35,13 +46,39 @@ public:
     IContentController* getFrameContent(const QString& name) override;
     QString getPageSource() override;
 
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+    // Sends the queued sets of every content object now.
+    static void flushAll();
+
 private:
+    struct Snapshot;
+
     CWebEngineContentController(CBrowserPage* page, const QString& token, const QStringList& framePath);
 
-    // The answer object of one operation; empty when the page did not answer or the document is gone.
+    // The answer of op, sent after the queued sets in one call; empty when the page did not
+    // answer or the document is gone.
     QVariantMap call(const QString& op, const QJsonArray& args);
+    void set(const QString& op, const QJsonArray& args);
+    // Null outside a batch.
+    const Snapshot* snapshot();
+    void flush();
+    QVariantMap send(const QJsonArray& calls);
+    static void flushOthers(const CWebEngineContentController* except);
+    static void dropSnapshots();
 
     QPointer<CBrowserPage> m_page;
     QString m_token;
     QStringList m_framePath;
+    QJsonArray m_pending;
+    std::unique_ptr<Snapshot> m_snapshot;
+    // False once the page may show another document than the one this object was made for.
+    std::shared_ptr<bool> m_sameDocument;
+    QList<QMetaObject::Connection> m_watches;
 };

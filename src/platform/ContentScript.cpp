@@ -1,5 +1,9 @@
 #include "platform/ContentScript.h"
 
+#include "platform/CBrowserPage.h"
+
+#include <QJsonDocument>
+
 namespace {
 
 const char* const kSource = R"JS(
@@ -138,18 +142,44 @@ var ops = {
         return { v: false };
     },
     hasFrame: function (d, a) { return { v: findFrame(d.defaultView || window, a[0]) !== null }; },
-    getPageSource: function (d) { return { v: d.documentElement ? d.documentElement.outerHTML : '' }; }
+    getPageSource: function (d) { return { v: d.documentElement ? d.documentElement.outerHTML : '' }; },
+    // Everything the reads by name can ask, for every named element, in document order.
+    snapshot: function (d) {
+        var all = d.querySelectorAll('[name]'), names = {};
+        for (var i = 0; i < all.length; ++i) {
+            var e = all[i];
+            if (e.namespaceURI !== 'http://www.w3.org/1999/xhtml') continue;
+            var n = e.getAttribute('name'), f = {};
+            if (isText(e)) f.v = String(e.value);
+            if (e.checked === true) f.c = String(e.value);
+            if (e.form) f.f = formName(e.form);
+            var kids = e.children, sel = null;
+            for (var j = 0; j < kids.length; ++j) {
+                var o = kids[j];
+                if (isOption(o) && o.selected) (sel = sel || []).push([j, o.value, o.innerHTML]);
+            }
+            if (sel) f.s = sel;
+            if (!Object.prototype.hasOwnProperty.call(names, n)) names[n] = [];
+            names[n].push(f);
+        }
+        // One text crosses to the wizard faster than a tree of values.
+        return { j: JSON.stringify({ n: names, t: String(d.title || '') }) };
+    }
 };
 
 ktc.attach = function (token) { ktc.docs[token] = true; return true; };
 
-ktc.run = function (token, path, op, args) {
+// Runs the operations in order on the document of the token and answers with the last one's
+// result; an operation that fails does not stop the ones after it.
+ktc.run = function (token, path, calls) {
     if (!ktc.docs[token]) return { ok: false };
     var d = documentAt(path);
     if (!d) return { ok: false };
-    var r = ops[op](d, args);
-    r.ok = true;
-    return r;
+    var r = {};
+    for (var i = 0; i < calls.length; ++i) {
+        try { r = ops[calls[i][0]](d, calls[i][1]); } catch (e) { r = {}; }
+    }
+    return { ok: true, r: r };
 };
 
 ktc.readyState = function () { return document.readyState; };
@@ -188,4 +218,24 @@ ktc.resubmit = function (url) {
 QString contentScriptSource()
 {
     return QString::fromUtf8(kSource);
+}
+
+QString contentScriptCall(const QString& function, const QJsonArray& args)
+{
+    const QString json = QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
+    return QStringLiteral("(function () { var k = window.__ktc;"
+                          " return k ? k.%1.apply(null, %2) : { __ktcMissing: true }; })()")
+        .arg(function, json);
+}
+
+QVariant evaluateContentScript(CBrowserPage* page, const QString& function, const QJsonArray& args)
+{
+    if (!page)
+        return {};
+    const QString call = contentScriptCall(function, args);
+    QVariant answer = page->evaluate(call);
+    // A document the injected script missed (an initial empty one) gets it with the call.
+    if (answer.toMap().value(QStringLiteral("__ktcMissing")).toBool())
+        answer = page->evaluate(contentScriptSource() + QStringLiteral("\n;") + call);
+    return answer;
 }

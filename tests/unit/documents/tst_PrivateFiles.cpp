@@ -23,6 +23,14 @@ QString writeOnce(DocumentRun& run, const QString& writer)
         d.comp += QLatin1Char('+');
         return u.UpdateRegInfoHTML() == 0 ? folder + u.GetRegInfoHTML() : QString();
     }
+    if (writer == QLatin1String("script variable file")) {
+        d.comp += QLatin1Char('+');
+        return u.CreateVarInputFile() == 0 ? u.m_szUserTempPath + ConfirmVars : QString();
+    }
+    if (writer == QLatin1String("hidden form")) {
+        d.m_szSessionID += QLatin1Char('+');
+        return u.CreateThinPackage() == 0 ? u.m_szUserTempPath + ThinPackageJS : QString();
+    }
     if (writer == QLatin1String("debug dump"))
         return u.CreateDebugOploHTML(QStringLiteral("<html>answer</html>")) == 0 ? folder + KTDebugOploPage : QString();
     if (writer == QLatin1String("benchmark file"))
@@ -69,7 +77,7 @@ void tst_PrivateFiles::ownerOnly_data()
     QTest::addColumn<QString>("writer");
     QTest::addColumn<bool>("replace");
     for (const char* writer : {"e-mail document", "information page", "information page update", "debug dump",
-                               "network log", "benchmark log", "benchmark file"}) {
+                               "network log", "benchmark log", "benchmark file", "script variable file", "hidden form"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, new").arg(QLatin1String(writer)))) << QString::fromLatin1(writer) << false;
         QTest::newRow(qPrintable(QStringLiteral("%1, replacing a readable file").arg(QLatin1String(writer))))
             << QString::fromLatin1(writer) << true;

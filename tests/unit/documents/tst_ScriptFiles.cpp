@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString varFile(DocumentRun& run)
@@ -107,6 +109,8 @@ private slots:
     void variableFileHostileValues_data();
     void variableFileHostileValues();
     void variableFileUnwritableFolder();
+    void unchangedFileIsLeftAlone_data();
+    void unchangedFileIsLeftAlone();
     void hiddenFormIsExact_data();
     void hiddenFormIsExact();
     void hiddenFormDefaultAction();
@@ -288,6 +292,7 @@ void tst_ScriptFiles::variableFileUnwritableFolder()
     const QByteArray form = readAll(folder + ThinPackageJS);
     QVERIFY(vars.size() > 64 && form.size() > 64);
     run.data.fname = QStringLiteral("Changed");
+    run.data.m_szSessionID = QStringLiteral("changed-session");
     {
         FileSizeLimit limit(64);
         QCOMPARE(run.utilities.CreateVarInputFile(), 1);
@@ -296,6 +301,55 @@ void tst_ScriptFiles::variableFileUnwritableFolder()
     QCOMPARE(readAll(folder + ConfirmVars), vars);
     QCOMPARE(readAll(folder + ThinPackageJS), form);
     QCOMPARE(QDir(run.regFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+}
+
+void tst_ScriptFiles::unchangedFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("variables") << ConfirmVars;
+    QTest::newRow("hidden form") << ThinPackageJS;
+}
+
+void tst_ScriptFiles::unchangedFileIsLeftAlone()
+{
+    QFETCH(QString, file);
+    DocumentRun run;
+    fillSmallRecord(run);
+    s_online = false;
+    Utilities& u = run.utilities;
+    auto write = [&] { return file == ConfirmVars ? u.CreateVarInputFile() : u.CreateThinPackage(); };
+    const QString path = u.m_szUserTempPath + file;
+    auto inode = [&path] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : quint64(0);
+    };
+    QCOMPARE(write(), 0);
+    const QByteArray first = readAll(path);
+    const quint64 firstInode = inode();
+    QVERIFY(firstInode != 0);
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    QCOMPARE(write(), 0);
+    QCOMPARE(inode(), firstInode);
+    QCOMPARE(QFileInfo(path).lastModified().toUTC(), old);
+    QCOMPARE(readAll(path), first);
+
+    u.m_szProductName = QStringLiteral("Zelq Studio Pro");
+    u.m_szProductCode = QStringLiteral("ZSP");
+    QCOMPARE(write(), 0);
+    const QByteArray second = readAll(path);
+    QVERIFY(second != first);
+    QVERIFY(inode() != firstInode);
+    QVERIFY(QFileInfo(path).lastModified().toUTC() > old);
+    QStringList left = QDir(u.m_szUserTempPath).entryList(QDir::Files);
+    left.removeAll(ConfirmVars);
+    left.removeAll(ThinPackageJS);
+    QCOMPARE(left, QStringList());
 }
 
 void tst_ScriptFiles::hiddenFormIsExact_data()

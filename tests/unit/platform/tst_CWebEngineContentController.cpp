@@ -1,8 +1,39 @@
 #include "BrowserTestSupport.h"
 
+#include "platform/CWebEngineContentController.h"
 #include "platform/IContentController.h"
 
 #include <memory>
+
+namespace {
+
+QVariant runInWorld(QWebEnginePage* page, const QString& script)
+{
+    auto result = std::make_shared<QVariant>();
+    auto done = std::make_shared<bool>(false);
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [result, done](const QVariant& v) {
+        *result = v;
+        *done = true;
+    });
+    return QTest::qWaitFor([done] { return *done; }, 15000) ? *result : QVariant();
+}
+
+// Every script call of the content object runs window.__ktc.run once; count them from now on.
+void countCalls(QWebEnginePage* page)
+{
+    runInWorld(page, QStringLiteral("(function () { var k = window.__ktc, run = k.run; k.calls = 0;"
+                                    " k.run = function () { ++k.calls; return run.apply(null, arguments); };"
+                                    " return true; })()"));
+}
+
+int calls(QWebEnginePage* page)
+{
+    return runInWorld(page, QStringLiteral("window.__ktc.calls")).toInt();
+}
+
+using Batch = CWebEngineContentController::Batch;
+
+} // namespace
 
 // Every operation of the content object on a fixture page, each row on a fresh load.
 class tst_CWebEngineContentController : public QObject
@@ -23,6 +54,14 @@ private slots:
     void framesAreFoundByName();
     void contentOfAnEarlierDocumentReadsEmpty();
     void pageThatDoesNotAnswerReadsEmpty();
+    void readsOfABatchShareOneCall();
+    void readAfterSetInABatchReadsThePage_data();
+    void readAfterSetInABatchReadsThePage();
+    void setsOfABatchGoTogether();
+    void nextBatchSeesWhatThePageChanged();
+    void titleFromThePageObject_data();
+    void titleFromThePageObject();
+    void documentWithoutTheScriptGetsIt();
 
 private:
     std::unique_ptr<FixtureCopy> m_files;
@@ -88,22 +127,27 @@ void tst_CWebEngineContentController::gets()
     QFETCH(int, idx);
     QFETCH(QString, expected);
 
-    QString actual;
-    if (op == QLatin1String("getTextValue")) {
-        actual = m_content->getTextValue(form, name, idx);
-    } else if (op == QLatin1String("getMultiChoices")) {
-        actual = m_content->getMultiChoices(form, name, idx);
-    } else if (op == QLatin1String("getDivContent")) {
-        actual = m_content->getDivContent(name, idx);
-    } else if (op == QLatin1String("getPageTitle")) {
-        m_content->getPageTitle(actual);
-    } else if (op == QLatin1String("findElementbyName")) {
-        actual = m_content->findElementbyName(name) ? QStringLiteral("true") : QStringLiteral("false");
-    } else if (op == QLatin1String("getFrameContent")) {
-        std::unique_ptr<IContentController> frame(m_content->getFrameContent(name));
-        actual = frame ? QStringLiteral("object") : QStringLiteral("null");
-    }
-    QCOMPARE(actual, expected);
+    auto read = [&] {
+        QString actual;
+        if (op == QLatin1String("getTextValue")) {
+            actual = m_content->getTextValue(form, name, idx);
+        } else if (op == QLatin1String("getMultiChoices")) {
+            actual = m_content->getMultiChoices(form, name, idx);
+        } else if (op == QLatin1String("getDivContent")) {
+            actual = m_content->getDivContent(name, idx);
+        } else if (op == QLatin1String("getPageTitle")) {
+            m_content->getPageTitle(actual);
+        } else if (op == QLatin1String("findElementbyName")) {
+            actual = m_content->findElementbyName(name) ? QStringLiteral("true") : QStringLiteral("false");
+        } else if (op == QLatin1String("getFrameContent")) {
+            std::unique_ptr<IContentController> frame(m_content->getFrameContent(name));
+            actual = frame ? QStringLiteral("object") : QStringLiteral("null");
+        }
+        return actual;
+    };
+    QCOMPARE(read(), expected);
+    Batch batch;
+    QCOMPARE(read(), expected);
 }
 
 void tst_CWebEngineContentController::getSelectValue_data()
@@ -127,11 +171,14 @@ void tst_CWebEngineContentController::getSelectValue()
     QFETCH(QString, texts);
     QFETCH(int, index);
 
-    QString text = QStringLiteral("stale");
-    long position = 42;
-    QCOMPARE(m_content->getSelectValue(QStringLiteral("KTForm"), name, text, &position), values);
-    QCOMPARE(text, texts);
-    QCOMPARE(position, long(index));
+    for (const bool inBatch : {false, true}) {
+        std::unique_ptr<Batch> batch(inBatch ? new Batch : nullptr);
+        QString text = QStringLiteral("stale");
+        long position = 42;
+        QCOMPARE(m_content->getSelectValue(QStringLiteral("KTForm"), name, text, &position), values);
+        QCOMPARE(text, texts);
+        QCOMPARE(position, long(index));
+    }
 }
 
 void tst_CWebEngineContentController::sets_data()
@@ -274,6 +321,145 @@ void tst_CWebEngineContentController::pageThatDoesNotAnswerReadsEmpty()
     CBrowserPage::setAnswerTimeout(10000);
     QTRY_VERIFY_WITH_TIMEOUT(busyLoopEnded, 15000);
     QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Anna"));
+}
+
+void tst_CWebEngineContentController::readsOfABatchShareOneCall()
+{
+    countCalls(m_browser->page());
+    {
+        Batch batch;
+        QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 1), QStringLiteral("Second"));
+        QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("secret"), 0), QStringLiteral("h1"));
+        QString text;
+        long position = -2;
+        QCOMPARE(m_content->getSelectValue(QString(), QStringLiteral("multi"), text, &position), QStringLiteral("b,d"));
+        QCOMPARE(m_content->getMultiChoices(QStringLiteral("KTForm"), QStringLiteral("opt"), 0), QStringLiteral("x"));
+        QVERIFY(m_content->findElementbyName(QStringLiteral("link")));
+        QVERIFY(!m_content->findElementbyName(QStringLiteral("nosuch")));
+    }
+    QCOMPARE(calls(m_browser->page()), 1);
+}
+
+void tst_CWebEngineContentController::readAfterSetInABatchReadsThePage_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    // The text area keeps its line breaks as LF: what is read is the page's, not what was set.
+    QTest::newRow("text area") << "TextValue" << "" << "note" << "a\r\nb" << "Line" << "a\nb";
+    QTest::newRow("select list") << "SelectValue" << "" << "single" << "U" << "X" << "U";
+    QTest::newRow("check boxes") << "MultiChoices" << "" << "opt" << "yz" << "x,w,z" << "y,z";
+}
+
+void tst_CWebEngineContentController::readAfterSetInABatchReadsThePage()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    auto read = [&] {
+        QString text;
+        long position = -1;
+        if (op == QLatin1String("TextValue"))
+            return m_content->getTextValue(form, name, 0);
+        if (op == QLatin1String("SelectValue"))
+            return m_content->getSelectValue(form, name, text, &position);
+        return m_content->getMultiChoices(form, name, 0);
+    };
+    Batch batch;
+    QCOMPARE(read(), before);
+    if (op == QLatin1String("TextValue"))
+        m_content->setTextValue(form, name, value, 0);
+    else if (op == QLatin1String("SelectValue"))
+        m_content->setSelectValue(form, name, value, 0);
+    else
+        m_content->setMultiChoices(form, name, value, 0);
+    QCOMPARE(read(), after);
+}
+
+void tst_CWebEngineContentController::setsOfABatchGoTogether()
+{
+    const QString fnames = QStringLiteral("Array.from(document.getElementsByName('fname')).map(e => e.value).join('|')");
+    countCalls(m_browser->page());
+    {
+        Batch batch;
+        m_content->setTextValue(QString(), QStringLiteral("fname"), QStringLiteral("first"), 0);
+        m_content->setTextValue(QString(), QStringLiteral("fname"), QStringLiteral("B"), 1);
+        m_content->setSelectValue(QString(), QStringLiteral("nums"), QStringLiteral("2"), 0);
+        m_content->setMultiChoices(QString(), QStringLiteral("opt"), QStringLiteral("y"), 0);
+        m_content->setTextValue(QString(), QStringLiteral("fname"), QStringLiteral("A"), 0);
+    }
+    QCOMPARE(calls(m_browser->page()), 1);
+    QCOMPARE(runInPage(m_browser->page(), fnames).toString(), QStringLiteral("A|B"));
+    QCOMPARE(runInPage(m_browser->page(), QStringLiteral("Array.from(document.getElementsByName('nums')[0].options)"
+                                                         ".filter(o => o.selected).map(o => o.value).join(',')"))
+                 .toString(),
+             QStringLiteral("2"));
+    QCOMPARE(runInPage(m_browser->page(), QStringLiteral("Array.from(document.getElementsByName('opt'))"
+                                                         ".filter(e => e.checked).map(e => e.value).join(',')"))
+                 .toString(),
+             QStringLiteral("y"));
+}
+
+void tst_CWebEngineContentController::nextBatchSeesWhatThePageChanged()
+{
+    const QString fname = QStringLiteral("fname");
+    {
+        Batch batch;
+        QCOMPARE(m_content->getTextValue(QString(), fname, 0), QStringLiteral("Anna"));
+        runInPage(m_browser->page(), QStringLiteral("document.getElementsByName('fname')[0].value = 'Typed'"));
+        // One event reads one state of the page.
+        QCOMPARE(m_content->getTextValue(QString(), fname, 0), QStringLiteral("Anna"));
+    }
+    {
+        Batch batch;
+        QCOMPARE(m_content->getTextValue(QString(), fname, 0), QStringLiteral("Typed"));
+        runInPage(m_browser->page(), QStringLiteral("document.getElementsByName('fname')[0].value = 'Again'"));
+    }
+    std::unique_ptr<IContentController> next(m_browser->getContent());
+    Batch batch;
+    QCOMPARE(next->getTextValue(QString(), fname, 0), QStringLiteral("Again"));
+    QCOMPARE(m_content->getTextValue(QString(), fname, 0), QStringLiteral("Again"));
+}
+
+void tst_CWebEngineContentController::titleFromThePageObject_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("scriptCalls");
+
+    QTest::newRow("titled page") << "content.html" << "Content fixture" << 0;
+    QTest::newRow("page without a title") << "untitled.html" << "" << 1;
+}
+
+void tst_CWebEngineContentController::titleFromThePageObject()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    QFETCH(int, scriptCalls);
+
+    QVERIFY(loadPage(m_browser.get(), m_files->url(page)));
+    m_content.reset(m_browser->getContent());
+    countCalls(m_browser->page());
+    QString read = QStringLiteral("stale");
+    m_content->getPageTitle(read);
+    QCOMPARE(read, title);
+    QCOMPARE(calls(m_browser->page()), scriptCalls);
+}
+
+void tst_CWebEngineContentController::documentWithoutTheScriptGetsIt()
+{
+    QVERIFY(runInWorld(m_browser->page(), QStringLiteral("delete window.__ktc; window.__ktc === undefined")).toBool());
+    m_content.reset(m_browser->getContent());
+    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Anna"));
+    QVERIFY(runInWorld(m_browser->page(), QStringLiteral("typeof window.__ktc.run === 'function'")).toBool());
 }
 
 KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)
