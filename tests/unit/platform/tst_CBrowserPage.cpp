@@ -337,7 +337,7 @@ void tst_CBrowserPage::routeToAnotherPageFromInsideTheDecision_data()
 void tst_CBrowserPage::routeToAnotherPageFromInsideTheDecision()
 {
     QFETCH(bool, cancel);
-    const QString target = m_files->url(QStringLiteral("frames.html")).toString();
+    const QString target = m_files->url(QStringLiteral("dialogs.html")).toString();
     m_wizard->decide = [this, cancel, target](const QString& url, bool& c) {
         if (url.endsWith(QStringLiteral("content.html"))) {
             m_browser->navigate(target);
@@ -346,9 +346,9 @@ void tst_CBrowserPage::routeToAnotherPageFromInsideTheDecision()
     };
     click(QStringLiteral("next"));
     QTRY_COMPARE(m_wizard->completes.size(), 1);
-    QCOMPARE(QUrl(m_wizard->completes.constFirst()).fileName(), QStringLiteral("frames.html"));
+    QCOMPARE(QUrl(m_wizard->completes.constFirst()).fileName(), QStringLiteral("dialogs.html"));
     QCOMPARE(m_wizard->decisions.size(), 2);
-    QVERIFY(m_wizard->decisions.at(1).endsWith(QStringLiteral("frames.html")));
+    QVERIFY(m_wizard->decisions.at(1).endsWith(QStringLiteral("dialogs.html")));
     QVERIFY(!QTest::qWaitFor([this] { return m_wizard->completes.size() > 1; }, 1000));
 }
 

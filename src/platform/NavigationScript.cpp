@@ -1,0 +1,161 @@
+#include "platform/NavigationScript.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// %1: the tag as a JSON string, %2: the secret as a JSON string.
+const char* const kSource = R"JS(
+(function () {
+if (window.__ktnav) return;
+var tag = %1, secret = %2;
+var log = console.log.bind(console);
+var nav = { held: null, releasing: false, releasedPost: null, lastSubmit: null, serial: 0 };
+window.__ktnav = nav;
+
+function pathOf(w) {
+    var path = [];
+    try {
+        while (w !== w.top) {
+            var parent = w.parent, n = parent.frames.length, i = 0;
+            while (i < n && parent.frames[i] !== w) ++i;
+            if (i === n) return null;
+            path.unshift(i);
+            w = parent;
+        }
+    } catch (e) { return null; }
+    return path;
+}
+function send(message) {
+    var path = pathOf(window);
+    if (!path) return;
+    message.path = path;
+    log(tag + JSON.stringify(message));
+}
+function quiet(result) {
+    if (!result) return;
+    if (result.committed) result.committed.catch(function () {});
+    if (result.finished) result.finished.catch(function () {});
+}
+function noFragment(u) { var i = u.lastIndexOf('#'); return i < 0 ? u : u.substring(0, i); }
+function canonical(u) { try { return noFragment(new URL(u, document.baseURI).href); } catch (e) { return noFragment(String(u)); } }
+
+document.addEventListener('submit', function (e) {
+    nav.lastSubmit = { form: e.target, submitter: e.submitter || null };
+}, true);
+
+if (typeof navigation === 'object' && navigation) {
+    navigation.addEventListener('navigate', function (e) {
+        if (nav.releasing || !e.cancelable || e.hashChange || e.downloadRequest) return;
+        // A form submission starts from a task of its own, after the release has returned.
+        if (e.formData && nav.releasedPost !== null && nav.releasedPost === canonical(e.destination.url)) {
+            nav.releasedPost = null;
+            return;
+        }
+        e.preventDefault();
+        var held = { id: ++nav.serial, url: e.destination.url, type: e.navigationType, post: !!e.formData };
+        if (held.post) held.submit = nav.lastSubmit;
+        nav.lastSubmit = null;
+        nav.held = held;
+        send({ k: 'hold', id: held.id, url: held.url, type: held.type, post: held.post });
+    });
+}
+
+function postedForm(held) {
+    var want = canonical(held.url), s = held.submit;
+    if (s && s.form && s.form.isConnected && s.form.ownerDocument === document && canonical(s.form.action) === want)
+        return s;
+    for (var i = 0; i < document.forms.length; ++i) {
+        var f = document.forms[i];
+        if (f.method === 'post' && canonical(f.action) === want) return { form: f, submitter: null };
+    }
+    return null;
+}
+function resubmit(held) {
+    var s = postedForm(held);
+    if (!s) return false;
+    var submitter = s.submitter, stand = null;
+    if (submitter && submitter.name && !submitter.disabled && submitter.type !== 'image' && submitter.parentNode) {
+        stand = document.createElement('input');
+        stand.type = 'hidden';
+        stand.name = submitter.name;
+        stand.value = submitter.value;
+        submitter.parentNode.insertBefore(stand, submitter);
+    }
+    nav.releasedPost = canonical(held.url);
+    try { HTMLFormElement.prototype.submit.call(s.form); }
+    finally { if (stand) stand.remove(); }
+    return true;
+}
+
+nav.releaseHere = function (id) {
+    var held = nav.held;
+    if (!held || held.id !== id) return false;
+    nav.held = null;
+    nav.releasing = true;
+    try {
+        if (held.post) return resubmit(held);
+        if (held.type === 'reload') navigation.reload();
+        else quiet(navigation.navigate(held.url, { history: held.type === 'replace' ? 'replace' : 'push' }));
+    } catch (e) {
+        return false;
+    } finally {
+        nav.releasing = false;
+    }
+    return true;
+};
+
+// Called in the main frame: a frame of another origin is reached through a message that only its
+// own isolated script reads.
+nav.release = function (path, id) {
+    var w = window;
+    for (var i = 0; i < path.length; ++i) {
+        try { w = w.frames[path[i]]; } catch (e) { w = null; }
+        if (!w) return false;
+    }
+    var there = null;
+    try { there = w.__ktnav || null; } catch (e) { there = null; }
+    if (there) return there.releaseHere(id);
+    w.postMessage({ ktnav: secret, id: id }, '*');
+    return true;
+};
+
+window.addEventListener('message', function (e) {
+    var d = e.data;
+    if (!d || typeof d !== 'object' || d.ktnav !== secret) return;
+    e.stopImmediatePropagation();
+    nav.releaseHere(d.id);
+}, true);
+
+send({ k: 'doc' });
+if (window !== window.top) {
+    window.addEventListener('load', function () { send({ k: 'loaded' }); });
+}
+document.addEventListener('load', function (e) {
+    var t = e.target;
+    if (!t || (t.tagName !== 'IFRAME' && t.tagName !== 'FRAME') || !t.contentWindow) return;
+    var n = window.frames.length, i = 0;
+    while (i < n && window.frames[i] !== t.contentWindow) ++i;
+    if (i < n) send({ k: 'frameEnded', child: i, src: t.src || '' });
+}, true);
+})();
+)JS";
+
+QString jsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
+
+QString navigationMessageTag(const QString& secret)
+{
+    return QStringLiteral("kt-nav:") + secret + QLatin1Char(':');
+}
+
+QString navigationScriptSource(const QString& secret)
+{
+    return QString::fromUtf8(kSource).arg(jsonString(navigationMessageTag(secret)), jsonString(secret));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The page-side half of the navigation decision, run in the isolated script world of every frame:
+// it holds each navigation the page starts itself (links, script navigations, form submissions)
+// before the engine sees it, reports it, and sends exactly that navigation from the page once the
+// wizard let it through, so that the request keeps the page's Referer, fetch metadata and history
+// handling. It also reports each sub-frame's document and load end. Reports are console lines
+// that begin with navigationMessageTag(secret); the secret keeps the page's own lines out.
+QString navigationScriptSource(const QString& secret);
+QString navigationMessageTag(const QString& secret);
