@@ -56,14 +56,6 @@ bool isShownByEngine(const QUrl& url)
     return schemes.contains(url.scheme().toLower());
 }
 
-QString framePathKey(const QJsonArray& path)
-{
-    QStringList parts;
-    for (const QJsonValue& v : path)
-        parts << QString::number(v.toInt());
-    return parts.join(QLatin1Char('.'));
-}
-
 } // namespace
 
 int CBrowserPage::s_answerTimeoutMs = 10000;
@@ -383,8 +375,6 @@ void CBrowserPage::release(const Event& event)
 {
     const QString key = decisionKey(event.url);
     m_passKey = key;
-    if (!event.framePath.isEmpty())
-        m_frameTargets.insert(framePathKey(event.framePath), event.url);
     const QString path = QString::fromUtf8(QJsonDocument(event.framePath).toJson(QJsonDocument::Compact));
     const QString call = QStringLiteral("window.__ktnav ? window.__ktnav.release(%1, %2) : false")
                              .arg(path)
@@ -517,38 +507,25 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
     const QString kind = message.value(QLatin1String("k")).toString();
     const QJsonArray path = message.value(QLatin1String("path")).toArray();
     if (kind == QLatin1String("doc")) {
-        if (path.isEmpty()) {
-            m_frameDocuments.clear();
-            m_frameTargets.clear();
+        if (path.isEmpty())
             m_refusedFrameKeys.clear();
-        } else {
-            m_frameDocuments.insert(framePathKey(path));
-        }
     } else if (kind == QLatin1String("loaded")) {
+        for (const QJsonValue& failed : message.value(QLatin1String("failed")).toArray()) {
+            const QUrl target = QUrl::fromEncoded(failed.toString().toUtf8());
+            if (m_refusedFrameKeys.remove(decisionKey(target)))
+                continue;
+            platformLog(QStringLiteral("Frame load failed: %1").arg(target.toString()));
+            Event event;
+            event.kind = EventKind::Error;
+            event.url = target;
+            event.status = kFailedFrameLoad;
+            enqueue(std::move(event));
+        }
         if (path.isEmpty())
             return;
         Event event;
         event.kind = EventKind::Complete;
         event.url = url();
-        enqueue(std::move(event));
-    } else if (kind == QLatin1String("frameEnded")) {
-        QJsonArray child = path;
-        child.append(message.value(QLatin1String("child")));
-        const QString frame = framePathKey(child);
-        if (m_frameDocuments.remove(frame))
-            return;
-        QUrl target = m_frameTargets.take(frame);
-        if (target.isEmpty())
-            target = QUrl::fromEncoded(message.value(QLatin1String("src")).toString().toUtf8());
-        if (!isWebAddress(target) && !target.isLocalFile())
-            return;
-        if (m_refusedFrameKeys.remove(decisionKey(target)))
-            return;
-        platformLog(QStringLiteral("Frame load failed: %1").arg(target.toString()));
-        Event event;
-        event.kind = EventKind::Error;
-        event.url = target;
-        event.status = kFailedFrameLoad;
         enqueue(std::move(event));
     } else if (kind == QLatin1String("hold")) {
         const QUrl target = QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8());

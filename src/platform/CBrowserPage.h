@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSet>
@@ -111,11 +110,8 @@ private:
     bool m_loadPending = false;
     QString m_suppressCompleteKey;
     QString m_messageTag;
-    // Sub-frames whose current document reported itself, the address each frame was last sent
-    // to, and frame addresses the wizard refused: a frame whose load ended without a document of
-    // ours failed.
-    QSet<QString> m_frameDocuments;
-    QHash<QString, QUrl> m_frameTargets;
+    // Frame addresses the wizard refused in the current page: such a frame stays empty, as a
+    // failed one does.
     QSet<QString> m_refusedFrameKeys;
     static int s_answerTimeoutMs;
 };

@@ -128,17 +128,21 @@ window.addEventListener('message', function (e) {
     nav.releaseHere(d.id);
 }, true);
 
-send({ k: 'doc' });
-if (window !== window.top) {
-    window.addEventListener('load', function () { send({ k: 'loaded' }); });
+// A frame whose load failed stays on its first, empty document; Chromium reports that to no one.
+function failedFrames() {
+    var out = [], list = document.querySelectorAll('iframe, frame');
+    for (var i = 0; i < list.length; ++i) {
+        var el = list[i], w = el.contentWindow;
+        if (!w || el.hasAttribute('srcdoc') || !/^(https?|file):/i.test(el.src || '')) continue;
+        var empty = false;
+        try { empty = w.location.href === 'about:blank'; } catch (e) { empty = false; }
+        if (empty) out.push(el.src);
+    }
+    return out;
 }
-document.addEventListener('load', function (e) {
-    var t = e.target;
-    if (!t || (t.tagName !== 'IFRAME' && t.tagName !== 'FRAME') || !t.contentWindow) return;
-    var n = window.frames.length, i = 0;
-    while (i < n && window.frames[i] !== t.contentWindow) ++i;
-    if (i < n) send({ k: 'frameEnded', child: i, src: t.src || '' });
-}, true);
+
+send({ k: 'doc' });
+window.addEventListener('load', function () { send({ k: 'loaded', failed: failedFrames() }); });
 })();
 )JS";
 
