@@ -283,6 +283,13 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         }
         return true;
     }
+    // The page's own reload arrives as a client redirect.
+    if (isMainFrame && !m_freshReloadKey.isEmpty() && key == m_freshReloadKey
+        && (type == NavigationTypeReload || type == NavigationTypeRedirect)) {
+        m_freshReloadKey.clear();
+        m_loadPending = true;
+        return true;
+    }
     if (!isMainFrame && followable)
         return decideFrameNavigation(key);
 
@@ -312,6 +319,9 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     event.url = url;
     event.type = type;
     event.neverLoad = !followable;
+    // While Chromium asks, the history's current entry is the one it is about to show.
+    if (type == NavigationTypeBackForward)
+        event.historyIndex = history()->currentItemIndex();
     enqueue(std::move(event));
     return false;
 }
@@ -408,16 +418,24 @@ void CBrowserPage::reissue(const Event& event)
         const QList<QWebEngineHistoryItem> items = h->items();
         const int current = h->currentItemIndex();
         int best = -1;
-        for (int i = 0; i < items.size(); ++i) {
+        if (event.historyIndex >= 0 && event.historyIndex < items.size()
+            && decisionKey(items.at(event.historyIndex).url()) == key)
+            best = event.historyIndex;
+        for (int i = 0; i < items.size() && best < 0; ++i) {
             if (i == current || decisionKey(items.at(i).url()) != key)
                 continue;
             if (best < 0 || qAbs(i - current) < qAbs(best - current))
                 best = i;
         }
-        if (best >= 0)
+        if (best >= 0) {
+            // The page reloads itself before its scripts run (see NavigationScript.cpp), so that
+            // its files are read afresh; that reload is part of this navigation.
+            if (event.url.isLocalFile())
+                m_freshReloadKey = key;
             h->goToItem(items.at(best));
-        else
+        } else {
             load(event.url);
+        }
         break;
     }
     default:

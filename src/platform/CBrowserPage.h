@@ -77,6 +77,7 @@ private:
         std::function<void()> task;
         bool held = false;
         int holdId = 0;
+        int historyIndex = -1;
         QJsonArray framePath;
     };
 
@@ -110,6 +111,7 @@ private:
     bool m_loadPending = false;
     QString m_suppressCompleteKey;
     QString m_messageTag;
+    QString m_freshReloadKey;
     // Frame addresses the wizard refused in the current page: such a frame stays empty, as a
     // failed one does.
     QSet<QString> m_refusedFrameKeys;

@@ -141,6 +141,18 @@ function failedFrames() {
     return out;
 }
 
+// A step in history takes a page's scripts and images from the memory cache; a local page is read
+// afresh instead: it stops before any of its scripts ran and loads itself again.
+if (window === window.top && location.protocol === 'file:') {
+    var entry = performance.getEntriesByType('navigation')[0];
+    if (entry && entry.type === 'back_forward') {
+        window.stop();
+        nav.releasing = true;
+        try { location.reload(); } finally { nav.releasing = false; }
+        return;
+    }
+}
+
 send({ k: 'doc' });
 window.addEventListener('load', function () { send({ k: 'loaded', failed: failedFrames() }); });
 })();

@@ -950,10 +950,6 @@ void tst_CBrowserPage::localFilesAreReadAfresh_data()
 void tst_CBrowserPage::localFilesAreReadAfresh()
 {
     QFETCH(bool, back);
-    // A history step keeps the history as it is (no new entry), and Chromium then serves the
-    // page's scripts from its memory cache now and then: going back is not fresh yet.
-    if (back)
-        QSKIP("Going back to a local page may reuse the scripts it had before");
     const QString script = m_files->path(QStringLiteral("data.js"));
     const QString page = m_files->path(QStringLiteral("fresh.html"));
     auto write = [](const QString& path, const QByteArray& data) {
@@ -965,9 +961,30 @@ void tst_CBrowserPage::localFilesAreReadAfresh()
     write(script, "document.title = 'first';");
     QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
     QCOMPARE(m_browser->page()->title(), QStringLiteral("first"));
-    write(script, "document.title = 'second';");
-    QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
-    QTRY_COMPARE_WITH_TIMEOUT(m_browser->page()->title(), QStringLiteral("second"), 5000);
+    if (!back) {
+        write(script, "document.title = 'second';");
+        QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
+        QCOMPARE(m_browser->page()->title(), QStringLiteral("second"));
+        return;
+    }
+    // Chromium keeps a page's scripts in its memory cache and takes them from there for a step in
+    // history now and then; a few steps make a stale one show.
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+    const int entries = m_browser->page()->history()->count();
+    for (int round = 1; round <= 4; ++round) {
+        const QByteArray title = "round " + QByteArray::number(round);
+        write(script, "document.title = '" + title + "';");
+        QSignalSpy complete(m_browser.get(), &CBrowserWidget::sigDocumentComplete);
+        m_wizard->decisions.clear();
+        runInPage(m_browser->page(), QStringLiteral("history.back(); true"));
+        QVERIFY(complete.wait(20000));
+        QCOMPARE(m_wizard->decisions.size(), 1);
+        QCOMPARE(complete.size(), 1);
+        QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("fresh.html"));
+        QCOMPARE(m_browser->page()->title(), QString::fromLatin1(title));
+        QCOMPARE(m_browser->page()->history()->count(), entries);
+        QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+    }
 }
 
 void tst_CBrowserPage::pagePrintRequestOpensThePrintDialog()
