@@ -477,11 +477,13 @@ void CBrowserPage::pollSwallowedLoad()
 
 void CBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
-        || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
-        return;
-    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kAbortedLoad
-        && info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain)
+    // A refused or superseded navigation ends as stopped, or as failed with ERR_ABORTED: neither
+    // is a result of the page.
+    const bool aborted = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus
+                         || (info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+                             && info.errorCode() == kAbortedLoad
+                             && info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain);
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || aborted)
         return;
     m_letThroughUncommitted = false;
     m_loadPending = false;

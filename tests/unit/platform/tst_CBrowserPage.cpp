@@ -632,27 +632,45 @@ void tst_CBrowserPage::everyFrameReportsItsLoad()
 
 void tst_CBrowserPage::refusedNavigationLeavesNoErrorOrSecondCompletion_data()
 {
-    QTest::addColumn<bool>("back");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("load cancelled") << false << true;
-    QTest::newRow("load let through") << false << false;
-    QTest::newRow("back cancelled") << true << true;
-    QTest::newRow("back let through") << true << false;
+    QTest::newRow("load cancelled") << "load" << true;
+    QTest::newRow("load let through") << "load" << false;
+    QTest::newRow("back cancelled") << "back" << true;
+    QTest::newRow("back let through") << "back" << false;
+    QTest::newRow("link of another origin's frame to the top, cancelled") << "top" << true;
+    QTest::newRow("link of another origin's frame to the top, let through") << "top" << false;
 }
 
 void tst_CBrowserPage::refusedNavigationLeavesNoErrorOrSecondCompletion()
 {
-    // Loads the wizard starts and steps in history cannot be held in the page: the engine's first
-    // attempt is refused and reports an aborted load, which is no failure of the page.
-    QFETCH(bool, back);
+    // What the page cannot hold (the wizard's own loads, steps in history, a navigation another
+    // origin started) is refused at first: the engine then reports an aborted load, which is no
+    // failure and no load of the page.
+    QFETCH(QString, how);
     QFETCH(bool, cancel);
-    if (back) {
+    QString target = QStringLiteral("content.html");
+    if (how == QLatin1String("back")) {
         QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
-        m_wizard->events.clear();
+        target = QStringLiteral("nav.html");
+    } else if (how == QLatin1String("top")) {
+        addServerPages(*m_server);
+        m_server->pages.insert("/xtop.html", "<!DOCTYPE html><html><body>"
+                                             "<iframe src=\"http://127.0.0.1:PORT/xlink.html\"></iframe></body></html>");
+        m_server->pages.insert("/xlink.html", "<!DOCTYPE html><html><body>"
+                                              "<a id=\"link\" target=\"_top\" href=\"http://reg.localhost:PORT/target\">x</a>"
+                                              "<script>onmessage = () => document.getElementById('link').click();"
+                                              "</script></body></html>");
+        QVERIFY(loadPage(m_browser.get(), QUrl(QStringLiteral("http://reg.localhost:%1/xtop.html").arg(m_server->port()))));
+        QTRY_COMPARE(m_wizard->completes.size(), 2);
+        target = QStringLiteral("target");
     }
+    m_wizard->events.clear();
     m_wizard->decide = [cancel](const QString& url, bool& c) { c = cancel && !url.endsWith(QStringLiteral("dialogs.html")); };
-    if (back)
+    if (how == QLatin1String("back"))
         runInPage(m_browser->page(), QStringLiteral("history.go(-1); true"));
+    else if (how == QLatin1String("top"))
+        runInPage(m_browser->page(), QStringLiteral("frames[0].postMessage('go', '*'); true"));
     else
         m_browser->navigate(m_files->url(QStringLiteral("content.html")).toString());
     QTRY_COMPARE(m_wizard->events.filter(QStringLiteral("decided:")).size(), 1);
@@ -660,10 +678,9 @@ void tst_CBrowserPage::refusedNavigationLeavesNoErrorOrSecondCompletion()
         QTRY_COMPARE(m_wizard->events.filter(QStringLiteral("complete:")).size(), 1);
     // A later load marks the end: everything the first one caused was delivered before it.
     QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("dialogs.html"))));
-    QStringList expected{QStringLiteral("decide:") + (back ? QStringLiteral("nav.html") : QStringLiteral("content.html")),
-                         QStringLiteral("decided:") + (back ? QStringLiteral("nav.html") : QStringLiteral("content.html"))};
+    QStringList expected{QStringLiteral("decide:") + target, QStringLiteral("decided:") + target};
     if (!cancel)
-        expected << QStringLiteral("complete:") + (back ? QStringLiteral("nav.html") : QStringLiteral("content.html"));
+        expected << QStringLiteral("complete:") + target;
     expected << QStringLiteral("decide:dialogs.html") << QStringLiteral("decided:dialogs.html")
              << QStringLiteral("complete:dialogs.html");
     QCOMPARE(m_wizard->events, expected);
