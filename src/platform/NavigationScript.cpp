@@ -33,11 +33,6 @@ function send(message) {
     message.path = path;
     log(tag + JSON.stringify(message));
 }
-function quiet(result) {
-    if (!result) return;
-    if (result.committed) result.committed.catch(function () {});
-    if (result.finished) result.finished.catch(function () {});
-}
 function noFragment(u) { var i = u.lastIndexOf('#'); return i < 0 ? u : u.substring(0, i); }
 function canonical(u) { try { return noFragment(new URL(u, document.baseURI).href); } catch (e) { return noFragment(String(u)); } }
 
@@ -96,8 +91,9 @@ nav.releaseHere = function (id) {
     nav.releasing = true;
     try {
         if (held.post) return resubmit(held);
-        if (held.type === 'reload') navigation.reload();
-        else quiet(navigation.navigate(held.url, { history: held.type === 'replace' ? 'replace' : 'push' }));
+        if (held.type === 'reload') location.reload();
+        else if (held.type === 'replace') location.replace(held.url);
+        else location.assign(held.url);
     } catch (e) {
         return false;
     } finally {

@@ -443,6 +443,11 @@ static void addServerPages(LocalHttpServer& server)
     server.pages.insert("/auto.html", "<!DOCTYPE html><html><body><a id=\"link\" href=\"/target?via=other\">x</a>"
                                       "<script>onload = () => setTimeout(() => document.getElementById('link').click(), 0);"
                                       "</script></body></html>");
+    server.pages.insert("/target-self.html",
+                        "<!DOCTYPE html><html><head><title>Start</title></head><body>"
+                        "<a id=\"link\" href=\"/target-self.html\">again</a><script>"
+                        "if (sessionStorage.seen) document.title = 'Arrived'; else sessionStorage.seen = 1;"
+                        "</script></body></html>");
     server.pages.insert("/target", "<!DOCTYPE html><html><head><title>Posted</title></head><body>arrived"
                                    "<script>if (parent !== window) parent.postMessage('arrived', '*');</script>"
                                    "</body></html>");
@@ -459,6 +464,7 @@ tst_CBrowserPage::Sent tst_CBrowserPage::navigateFromServerPage(CWebEngineBrowse
     }
     QTest::qWaitFor([browser] { return runInPage(browser->page(), QStringLiteral("document.readyState")).toString() == QLatin1String("complete"); });
     m_server->requests.clear();
+    m_wizard->decisions.clear();
     if (!script.isEmpty())
         runInPage(browser->page(), script + QStringLiteral("; true"));
     const auto arrived = [browser] {
@@ -489,6 +495,8 @@ void tst_CBrowserPage::letThroughNavigationIsThePagesOwn_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("path");
     QTest::newRow("link") << "/start.html" << "document.getElementById('link').click()" << "/target?via=link";
+    QTest::newRow("link to the page's own address") << "/target-self.html" << "document.getElementById('link').click()"
+                                                    << "/target-self.html";
     QTest::newRow("location.href") << "/start.html" << "location.href = '/target?via=href'" << "/target?via=href";
     QTest::newRow("location.assign") << "/start.html" << "location.assign('/target?via=assign')"
                                      << "/target?via=assign";
