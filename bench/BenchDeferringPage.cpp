@@ -1,19 +1,57 @@
 #include "BenchDeferringPage.h"
 
+#include "platform/NavigationScript.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
+#include <QUuid>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+BenchDeferringPage::BenchDeferringPage(QObject* parent)
+    : QWebEnginePage(parent)
+{
+    const QString secret = QUuid::createUuid().toString(QUuid::Id128);
+    m_tag = navigationMessageTag(secret);
+    QWebEngineScript script;
+    script.setSourceCode(navigationScriptSource(secret));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    scripts().insert(script);
+}
 
 bool BenchDeferringPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     Q_UNUSED(type);
     if (!isMainFrame)
         return true;
-    if (!m_pass.isEmpty() && url == m_pass) {
+    if (!m_pass.isEmpty() && url.adjusted(QUrl::RemoveFragment) == m_pass) {
         m_pass.clear();
         return true;
     }
     QTimer::singleShot(0, this, [this, url] {
-        m_pass = url;
+        m_pass = url.adjusted(QUrl::RemoveFragment);
         load(url);
     });
     return false;
+}
+
+void BenchDeferringPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                                  const QString&)
+{
+    if (!message.startsWith(m_tag))
+        return;
+    const QJsonObject held = QJsonDocument::fromJson(message.mid(m_tag.size()).toUtf8()).object();
+    if (held.value(QLatin1String("k")).toString() != QLatin1String("hold"))
+        return;
+    const QUrl url = QUrl::fromEncoded(held.value(QLatin1String("url")).toString().toUtf8());
+    const QString path = QString::fromUtf8(QJsonDocument(held.value(QLatin1String("path")).toArray()).toJson(QJsonDocument::Compact));
+    const int id = held.value(QLatin1String("id")).toInt();
+    QTimer::singleShot(0, this, [this, url, path, id] {
+        m_pass = url.adjusted(QUrl::RemoveFragment);
+        runJavaScript(QStringLiteral("window.__ktnav.release(%1, %2)").arg(path).arg(id), QWebEngineScript::ApplicationWorld);
+    });
 }

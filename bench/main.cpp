@@ -196,8 +196,9 @@ int runParent(const QCommandLineParser& args)
     std::printf("%-34s %10s %10s %8s   %-16s\n", "", "wizard", "bare", "ratio", "goal");
     row("first page shown (ms)", firstW, firstB, QStringLiteral("ratio <= 1.15"), firstW <= 1.15 * firstB);
     row("page change (ms)", changeW, changeB, QStringLiteral("ratio <= 1.2"), changeW <= 1.2 * changeB);
-    std::printf("%-34s %10.1f %10.1f %8.3f   %-16s\n", "deferred decision, extra (ms)", decisionW, decisionB,
+    std::printf("%-34s %10.1f %10.1f %8.3f   %-16s\n", "click to load start (ms)", decisionW, decisionB,
                 changeB > 0 ? (changeB + decisionW - decisionB) / changeB : 0.0, "(bare+extra)/bare");
+    std::printf("%-34s %10.1f\n", "deferred decision, extra (ms)", decisionW - decisionB);
     row("peak PSS of the process tree (MiB)", pssW, pssB, QStringLiteral("ratio <= 1.1"), pssW <= 1.1 * pssB);
     row("five pages to PDF (ms)", printW, printB, QStringLiteral("wizard < 200 ms"), printW < 200);
     // Where the time goes: a bare view that only refuses and repeats each navigation.
