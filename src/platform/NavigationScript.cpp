@@ -40,9 +40,28 @@ document.addEventListener('submit', function (e) {
     nav.lastSubmit = { form: e.target, submitter: e.submitter || null };
 }, true);
 
+// A link from one local page of the main frame to another carries nothing of the page (files get
+// no Referer or fetch metadata) and adds a history entry either way: the browser refuses and
+// repeats it, which spares the way to the page and back. A form's submission is always held.
+function plainLocalStep(e) {
+    if (window !== window.top || location.protocol !== 'file:' || e.formData || e.navigationType !== 'push'
+        || nav.lastSubmit)
+        return false;
+    var target;
+    try { target = new URL(e.destination.url); } catch (x) { return false; }
+    if (target.protocol !== 'file:') return false;
+    var path = target.origin + target.pathname;
+    for (var i = 0; i < document.forms.length; ++i) {
+        var action;
+        try { action = new URL(document.forms[i].action, document.baseURI); } catch (x) { continue; }
+        if (action.origin + action.pathname === path) return false;
+    }
+    return true;
+}
+
 if (typeof navigation === 'object' && navigation) {
     navigation.addEventListener('navigate', function (e) {
-        if (nav.releasing || !e.cancelable || e.hashChange || e.downloadRequest) return;
+        if (nav.releasing || !e.cancelable || e.hashChange || e.downloadRequest || plainLocalStep(e)) return;
         // A form submission starts from a task of its own, after the release has returned.
         if (e.formData && nav.releasedPost !== null && nav.releasedPost === canonical(e.destination.url)) {
             nav.releasedPost = null;

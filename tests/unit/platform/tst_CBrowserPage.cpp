@@ -115,6 +115,8 @@ private slots:
     void formPostLetThroughArrivesIntact();
     void letThroughNavigationIsThePagesOwn_data();
     void letThroughNavigationIsThePagesOwn();
+    void localNavigationIsThePagesOwn_data();
+    void localNavigationIsThePagesOwn();
     void frameNavigationIsDecided_data();
     void frameNavigationIsDecided();
     void everyFrameReportsItsLoad_data();
@@ -546,6 +548,52 @@ void tst_CBrowserPage::letThroughNavigationIsThePagesOwn()
     QCOMPARE(decided.request.headers.value("sec-fetch-site"), expected.request.headers.value("sec-fetch-site"));
     QCOMPARE(decided.request.headers.value("origin"), expected.request.headers.value("origin"));
     QCOMPARE(decided.historyLength, expected.historyLength);
+}
+
+void tst_CBrowserPage::localNavigationIsThePagesOwn_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("link") << "document.getElementsByName('link')[0].click()" << "a.html";
+    QTest::newRow("location.replace") << "location.replace('dialogs.html')" << "dialogs.html";
+    QTest::newRow("GET form, form.submit()") << "document.forms.KTForm.submit()" << "content.html";
+    QTest::newRow("GET form, action with a query")
+        << "document.forms.KTForm.action = 'dialogs.html?kept=no'; document.forms.KTForm.submit()" << "dialogs.html";
+}
+
+void tst_CBrowserPage::localNavigationIsThePagesOwn()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, file);
+    QFile a(m_files->path(QStringLiteral("a.html")));
+    QVERIFY(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    a.write("<!DOCTYPE html><html><body>a</body></html>");
+    a.close();
+    const auto follow = [&](CWebEngineBrowserWidget* browser, QUrl* shown, int* entries) {
+        QVERIFY(loadPage(browser, m_files->url(QStringLiteral("content.html"))));
+        QSignalSpy complete(browser, &CBrowserWidget::sigDocumentComplete);
+        runInPage(browser->page(), script + QStringLiteral("; true"));
+        QVERIFY(complete.wait(20000));
+        *shown = QUrl(complete.constFirst().constFirst().toString());
+        *entries = runInPage(browser->page(), QStringLiteral("history.length")).toInt();
+    };
+    CWebEngineBrowserWidget plain(nullptr, false);
+    plain.resize(800, 600);
+    plain.show();
+    QVERIFY(loadPage(&plain, m_files->url(QStringLiteral("nav.html"))));
+    QUrl expected;
+    int expectedEntries = 0;
+    follow(&plain, &expected, &expectedEntries);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(expected.fileName(), file);
+
+    QUrl shown;
+    int entries = 0;
+    follow(m_browser.get(), &shown, &entries);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(shown, expected);
+    QCOMPARE(entries, expectedEntries);
+    QCOMPARE(m_wizard->decisions.last(), expected.toString(QUrl::FullyEncoded));
 }
 
 void tst_CBrowserPage::frameNavigationIsDecided_data()
