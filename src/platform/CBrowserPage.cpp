@@ -75,7 +75,8 @@ CBrowserPage::BusyGuard::~BusyGuard()
 CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     : QWebEnginePage(browserProfile(), parent)
     , m_widget(widget)
-    , m_messageTag(navigationMessageTag(QUuid::createUuid().toString(QUuid::Id128)))
+    , m_secret(QUuid::createUuid().toString(QUuid::Id128))
+    , m_messageTag(navigationMessageTag(m_secret))
 {
     QWebEngineSettings* s = settings();
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -132,7 +133,7 @@ void CBrowserPage::setDecidesNavigations(bool on)
         return;
     QWebEngineScript script;
     script.setName(QString::fromLatin1(kNavigationScriptName));
-    script.setSourceCode(navigationScriptSource(m_messageTag.section(QLatin1Char(':'), 1, 1)));
+    script.setSourceCode(navigationScriptSource(m_secret));
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);

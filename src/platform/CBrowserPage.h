@@ -110,6 +110,7 @@ private:
     bool m_letThroughUncommitted = false;
     bool m_loadPending = false;
     QString m_suppressCompleteKey;
+    QString m_secret;
     QString m_messageTag;
     QString m_freshReloadKey;
     // Frame addresses the wizard refused in the current page: such a frame stays empty, as a
