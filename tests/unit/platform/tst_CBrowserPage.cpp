@@ -464,7 +464,13 @@ tst_CBrowserPage::Sent tst_CBrowserPage::navigateFromServerPage(CWebEngineBrowse
         QTest::qFail("The start page did not load", __FILE__, __LINE__);
         return sent;
     }
-    QTest::qWaitFor([browser] { return runInPage(browser->page(), QStringLiteral("document.readyState")).toString() == QLatin1String("complete"); });
+    const auto ready = [browser] {
+        return runInPage(browser->page(), QStringLiteral("document.readyState")).toString() == QLatin1String("complete");
+    };
+    if (!QTest::qWaitFor(ready, 20000)) {
+        QTest::qFail("The start page did not finish", __FILE__, __LINE__);
+        return sent;
+    }
     m_server->requests.clear();
     m_wizard->decisions.clear();
     if (!script.isEmpty())
