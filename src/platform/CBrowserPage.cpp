@@ -528,8 +528,10 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
     const QString kind = message.value(QLatin1String("k")).toString();
     const QJsonArray path = message.value(QLatin1String("path")).toArray();
     if (kind == QLatin1String("doc")) {
-        if (path.isEmpty())
+        if (path.isEmpty()) {
             m_refusedFrameKeys.clear();
+            m_freshReloadKey.clear();
+        }
     } else if (kind == QLatin1String("loaded")) {
         for (const QJsonValue& failed : message.value(QLatin1String("failed")).toArray()) {
             const QUrl target = QUrl::fromEncoded(failed.toString().toUtf8());
