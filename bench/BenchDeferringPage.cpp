@@ -1,7 +1,15 @@
 #include "BenchDeferringPage.h"
 
+#include "platform/NavigationScript.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
+#include <QUuid>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace {
 // Chromium's net::ERR_ABORTED.
@@ -13,6 +21,14 @@ BenchDeferringPage::BenchDeferringPage(QObject* parent)
     : QWebEnginePage(parent)
 {
     connect(this, &QWebEnginePage::loadingChanged, this, &BenchDeferringPage::onLoadingChanged);
+    const QString secret = QUuid::createUuid().toString(QUuid::Id128);
+    m_tag = navigationMessageTag(secret);
+    QWebEngineScript script;
+    script.setSourceCode(navigationScriptSource(secret));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    scripts().insert(script);
 }
 
 bool BenchDeferringPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
@@ -20,7 +36,7 @@ bool BenchDeferringPage::acceptNavigationRequest(const QUrl& url, NavigationType
     Q_UNUSED(type);
     if (!isMainFrame)
         return true;
-    if (!m_pass.isEmpty() && url == m_pass) {
+    if (!m_pass.isEmpty() && url.adjusted(QUrl::RemoveFragment) == m_pass) {
         m_passed = m_pass;
         m_pass.clear();
         return true;
@@ -33,14 +49,15 @@ bool BenchDeferringPage::acceptNavigationRequest(const QUrl& url, NavigationType
 void BenchDeferringPage::issueLater(const QUrl& url)
 {
     QTimer::singleShot(0, this, [this, url] {
-        m_pass = url;
+        m_pass = url.adjusted(QUrl::RemoveFragment);
         load(url);
     });
 }
 
 void BenchDeferringPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
-    if (m_passed.isEmpty() || info.url() != m_passed || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+    if (m_passed.isEmpty() || info.url().adjusted(QUrl::RemoveFragment) != m_passed
+        || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         return;
     const QUrl url = m_passed;
     m_passed.clear();
@@ -49,4 +66,21 @@ void BenchDeferringPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
     if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus && info.errorCode() == kAborted
         && ++m_retries <= kMaxRetries)
         issueLater(url);
+}
+
+void BenchDeferringPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                                  const QString&)
+{
+    if (!message.startsWith(m_tag))
+        return;
+    const QJsonObject held = QJsonDocument::fromJson(message.mid(m_tag.size()).toUtf8()).object();
+    if (held.value(QLatin1String("k")).toString() != QLatin1String("hold"))
+        return;
+    const QUrl url = QUrl::fromEncoded(held.value(QLatin1String("url")).toString().toUtf8());
+    const QString path = QString::fromUtf8(QJsonDocument(held.value(QLatin1String("path")).toArray()).toJson(QJsonDocument::Compact));
+    const int id = held.value(QLatin1String("id")).toInt();
+    QTimer::singleShot(0, this, [this, url, path, id] {
+        m_pass = url.adjusted(QUrl::RemoveFragment);
+        runJavaScript(QStringLiteral("window.__ktnav.release(%1, %2)").arg(path).arg(id), QWebEngineScript::ApplicationWorld);
+    });
 }

@@ -141,9 +141,9 @@ void BenchRun::onLoadFinished(bool ok)
         firstPageShown();
     } else if (m_step == Step::Change && m_clickAt >= 0) {
         m_changes[m_szExpected] << (at - m_clickAt) / 1000.0;
-        // A refused first attempt and the repeated navigation both report a start.
-        const double decision = m_startsSinceClick.size() >= 2
-            ? (m_startsSinceClick.last() - m_startsSinceClick.first()) / 1000.0 : 0.0;
+        // From the click to the start of the navigation that loaded the page: a deferred decision
+        // (held in the page, or refused and repeated) lies in between.
+        const double decision = m_startsSinceClick.isEmpty() ? 0.0 : (m_startsSinceClick.last() - m_clickAt) / 1000.0;
         m_decisions[m_szExpected] << decision;
         if (qEnvironmentVariableIsSet("KANTREL_BENCH_TRACE")) {
             QStringList starts;

@@ -232,8 +232,9 @@ int runParent(const QCommandLineParser& args)
     std::printf("%-34s %10.1f %10.1f %8.3f\n", "page change, all (ms)", median(all(wizard.changes)), changeB,
                 changeB > 0 ? median(all(wizard.changes)) / changeB : 0.0);
     const double decisionW = median(all(wizard.decisions)), decisionB = median(all(bare.decisions));
-    std::printf("%-34s %10.1f %10.1f %8.3f   %-16s\n", "deferred decision, extra (ms)", decisionW, decisionB,
+    std::printf("%-34s %10.1f %10.1f %8.3f   %-16s\n", "click to load start (ms)", decisionW, decisionB,
                 changeB > 0 ? (changeB + decisionW - decisionB) / changeB : 0.0, "(bare+extra)/bare");
+    std::printf("%-34s %10.1f\n", "deferred decision, extra (ms)", decisionW - decisionB);
     goalRow(QStringLiteral("peak PSS of the process tree (MiB)"), pssW, pssB, 1.1);
     row("five pages to PDF (ms)", printW, printB, QStringLiteral("wizard < 200 ms"), printW < 200);
     // Where the time goes: a bare view that only refuses and repeats each navigation.

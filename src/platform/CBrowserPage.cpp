@@ -5,6 +5,7 @@
 #include "platform/CBrowserWidget.h"
 #include "platform/CHelpDialog.h"
 #include "platform/ContentScript.h"
+#include "platform/NavigationScript.h"
 #include "platform/PlatformLog.h"
 
 #include <QAbstractEventDispatcher>
@@ -14,7 +15,9 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QUuid>
 #include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -30,6 +33,14 @@ namespace {
 // Chromium's net::ERR_ABORTED: a load that was refused or superseded.
 constexpr int kAbortedLoad = -3;
 constexpr int kProxyAuthenticationRequired = 407;
+// Chromium's net::ERR_FAILED: the engine reports no sub-frame load failures, and a failed frame is
+// only seen from the page, without its own code.
+constexpr int kFailedFrameLoad = -2;
+
+const char* const kNavigationScriptName = "kt-navigation";
+// Chromium's own warning when a page's window.close() is refused because the window's history has
+// more than one entry; the page asked to close its window all the same.
+const char* const kRefusedCloseWarning = "Scripts may close only the windows that were opened by them.";
 
 bool isWebAddress(const QUrl& url)
 {
@@ -65,6 +76,8 @@ CBrowserPage::BusyGuard::~BusyGuard()
 CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     : QWebEnginePage(browserProfile(), parent)
     , m_widget(widget)
+    , m_secret(QUuid::createUuid().toString(QUuid::Id128))
+    , m_messageTag(navigationMessageTag(m_secret))
 {
     QWebEngineSettings* s = settings();
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -81,6 +94,7 @@ CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);
     scripts().insert(script);
+    setDecidesNavigations(true);
 
     m_drainTimer.setSingleShot(true);
     m_drainTimer.setInterval(0);
@@ -102,15 +116,38 @@ CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
                 w->printHTMLPage();
         });
     });
-    connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
-        runWhenIdle([w = m_widget] {
-            if (w && w->parentWidget())
-                w->parentWidget()->close();
-        });
-    });
+    connect(this, &QWebEnginePage::windowCloseRequested, this, &CBrowserPage::closeWindow);
 }
 
 CBrowserPage::~CBrowserPage() = default;
+
+void CBrowserPage::setDecidesNavigations(bool on)
+{
+    m_decidesNavigations = on;
+    const QList<QWebEngineScript> present = scripts().find(QString::fromLatin1(kNavigationScriptName));
+    if (!on) {
+        for (const QWebEngineScript& s : present)
+            scripts().remove(s);
+        return;
+    }
+    if (!present.isEmpty())
+        return;
+    QWebEngineScript script;
+    script.setName(QString::fromLatin1(kNavigationScriptName));
+    script.setSourceCode(navigationScriptSource(m_secret));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    scripts().insert(script);
+}
+
+void CBrowserPage::closeWindow()
+{
+    runWhenIdle([w = m_widget] {
+        if (w && w->parentWidget())
+            w->parentWidget()->close();
+    });
+}
 
 QString CBrowserPage::decisionKey(const QUrl& url)
 {
@@ -233,21 +270,32 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     const bool followable = !fakeFile && isShownByEngine(url);
     if (!followable && !fakeFile)
         platformLog(QStringLiteral("Navigation to another scheme is not followed: %1").arg(url.scheme()));
-    if (!m_decidesNavigations || (!isMainFrame && !fakeFile))
+    if (!m_decidesNavigations)
         return followable;
 
     const QString key = decisionKey(url);
     if (followable && !m_passKey.isEmpty() && key == m_passKey) {
         m_passKey.clear();
-        m_suppressCompleteKey.clear();
-        // Only a server can redirect; Chromium reports no URL change when the refused attempt
-        // already showed the same address, so local pages never count as uncommitted.
-        m_letThroughUncommitted = isWebAddress(url);
+        if (isMainFrame) {
+            m_suppressCompleteKey.clear();
+            // Only a server can redirect; Chromium reports no URL change when the refused attempt
+            // already showed the same address, so local pages never count as uncommitted.
+            m_letThroughUncommitted = isWebAddress(url);
+            m_loadPending = true;
+        }
+        return true;
+    }
+    // The page's own reload arrives as a client redirect.
+    if (isMainFrame && !m_freshReloadKey.isEmpty() && key == m_freshReloadKey
+        && (type == NavigationTypeReload || type == NavigationTypeRedirect)) {
+        m_freshReloadKey.clear();
         m_loadPending = true;
         return true;
     }
+    if (!isMainFrame && followable)
+        return decideFrameNavigation(key);
 
-    if (type == NavigationTypeRedirect && m_letThroughUncommitted && followable) {
+    if (isMainFrame && type == NavigationTypeRedirect && m_letThroughUncommitted && followable) {
         // A server redirect: Chromium cannot refuse and repeat it, so it is decided here, where
         // the page cannot be read.
         if (m_busy > 0 || !m_widget) {
@@ -273,8 +321,38 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     event.url = url;
     event.type = type;
     event.neverLoad = !followable;
+    // While Chromium asks, the history's current entry is the one it is about to show.
+    if (type == NavigationTypeBackForward)
+        event.historyIndex = history()->currentItemIndex();
     enqueue(std::move(event));
     return false;
+}
+
+bool CBrowserPage::decideFrameNavigation(const QString& key)
+{
+    // What reaches this point in a frame is no navigation of the page's own (those are held in
+    // the page): a frame's first load, a parent setting a frame's address, a server redirect, a
+    // step in history. Chromium cannot refuse and repeat it for one frame, so it is decided here,
+    // where the page cannot be read.
+    if (m_busy > 0 || !m_widget) {
+        platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
+        return true;
+    }
+    QPointer<CBrowserPage> self(this);
+    bool cancel = false;
+    m_inNavigationCallback = true;
+    {
+        BusyGuard guard(this);
+        m_widget->raiseBeforeNavigate2Event(key, cancel);
+    }
+    if (!self)
+        return false;
+    m_inNavigationCallback = false;
+    if (cancel) {
+        m_passKey.clear();
+        m_refusedFrameKeys.insert(key);
+    }
+    return !cancel;
 }
 
 void CBrowserPage::decide(const Event& event)
@@ -299,7 +377,28 @@ void CBrowserPage::decide(const Event& event)
         platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
         return;
     }
-    reissue(event);
+    if (event.held)
+        release(event);
+    else
+        reissue(event);
+}
+
+void CBrowserPage::release(const Event& event)
+{
+    const QString key = decisionKey(event.url);
+    m_passKey = key;
+    const QString path = QString::fromUtf8(QJsonDocument(event.framePath).toJson(QJsonDocument::Compact));
+    const QString call = QStringLiteral("window.__ktnav ? window.__ktnav.release(%1, %2) : false")
+                             .arg(path)
+                             .arg(event.holdId);
+    QPointer<CBrowserPage> self(this);
+    runJavaScript(call, QWebEngineScript::ApplicationWorld, [self, key](const QVariant& sent) {
+        if (sent.toBool() || !self)
+            return;
+        if (self->m_passKey == key)
+            self->m_passKey.clear();
+        platformLog(QStringLiteral("The held navigation is gone; nothing was sent: %1").arg(key));
+    });
 }
 
 void CBrowserPage::reissue(const Event& event)
@@ -319,16 +418,24 @@ void CBrowserPage::reissue(const Event& event)
         const QList<QWebEngineHistoryItem> items = h->items();
         const int current = h->currentItemIndex();
         int best = -1;
-        for (int i = 0; i < items.size(); ++i) {
+        if (event.historyIndex >= 0 && event.historyIndex < items.size()
+            && decisionKey(items.at(event.historyIndex).url()) == key)
+            best = event.historyIndex;
+        for (int i = 0; i < items.size() && best < 0; ++i) {
             if (i == current || decisionKey(items.at(i).url()) != key)
                 continue;
             if (best < 0 || qAbs(i - current) < qAbs(best - current))
                 best = i;
         }
-        if (best >= 0)
+        if (best >= 0) {
+            // The page reloads itself before its scripts run (see NavigationScript.cpp), so that
+            // its files are read afresh; that reload is part of this navigation.
+            if (event.url.isLocalFile())
+                m_freshReloadKey = key;
             h->goToItem(items.at(best));
-        else
+        } else {
             load(event.url);
+        }
         break;
     }
     default:
@@ -370,11 +477,13 @@ void CBrowserPage::pollSwallowedLoad()
 
 void CBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
-        || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
-        return;
-    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kAbortedLoad
-        && info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain)
+    // A refused or superseded navigation ends as stopped, or as failed with ERR_ABORTED: neither
+    // is a result of the page.
+    const bool aborted = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus
+                         || (info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+                             && info.errorCode() == kAbortedLoad
+                             && info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain);
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || aborted)
         return;
     m_letThroughUncommitted = false;
     m_loadPending = false;
@@ -401,6 +510,70 @@ void CBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
     }
     m_suppressCompleteKey.clear();
     enqueue(std::move(event));
+}
+
+void CBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                            int lineNumber, const QString& sourceID)
+{
+    if (message.startsWith(m_messageTag)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(message.mid(m_messageTag.size()).toUtf8());
+        if (doc.isObject())
+            onPageMessage(doc.object());
+        return;
+    }
+    if (level == WarningMessageLevel && message == QLatin1String(kRefusedCloseWarning))
+        closeWindow();
+    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+}
+
+void CBrowserPage::onPageMessage(const QJsonObject& message)
+{
+    const QString kind = message.value(QLatin1String("k")).toString();
+    const QJsonArray path = message.value(QLatin1String("path")).toArray();
+    if (kind == QLatin1String("doc")) {
+        if (path.isEmpty()) {
+            m_refusedFrameKeys.clear();
+            m_freshReloadKey.clear();
+        }
+    } else if (kind == QLatin1String("loaded")) {
+        for (const QJsonValue& failed : message.value(QLatin1String("failed")).toArray()) {
+            const QUrl target = QUrl::fromEncoded(failed.toString().toUtf8());
+            if (m_refusedFrameKeys.remove(decisionKey(target)))
+                continue;
+            platformLog(QStringLiteral("Frame load failed: %1").arg(target.toString()));
+            Event event;
+            event.kind = EventKind::Error;
+            event.url = target;
+            event.status = kFailedFrameLoad;
+            enqueue(std::move(event));
+        }
+        if (path.isEmpty())
+            return;
+        Event event;
+        event.kind = EventKind::Complete;
+        event.url = url();
+        enqueue(std::move(event));
+    } else if (kind == QLatin1String("hold")) {
+        const QUrl target = QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8());
+        if (target.toString(QUrl::FullyEncoded).contains(KTHelpPage)) {
+            QTimer::singleShot(0, this, [this, target] { openHelp(target); });
+            return;
+        }
+        const bool fakeFile = target.scheme().compare(FAKEFILE, Qt::CaseInsensitive) == 0;
+        const bool followable = !fakeFile && isShownByEngine(target);
+        if (!followable && !fakeFile)
+            platformLog(QStringLiteral("Navigation to another scheme is not followed: %1").arg(target.scheme()));
+        Event event;
+        event.kind = EventKind::Decide;
+        event.url = target;
+        event.type = message.value(QLatin1String("post")).toBool() ? NavigationTypeFormSubmitted
+                                                                     : NavigationTypeLinkClicked;
+        event.neverLoad = !followable;
+        event.held = true;
+        event.holdId = message.value(QLatin1String("id")).toInt();
+        event.framePath = path;
+        enqueue(std::move(event));
+    }
 }
 
 void CBrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)

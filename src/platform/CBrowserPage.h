@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -10,14 +12,17 @@
 #include <functional>
 
 class CBrowserWidget;
+class QJsonObject;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 
 // The browser's delegate behaviour. Chromium cannot answer a page read while it waits for a
-// navigation decision, so every main-frame navigation is refused at first and decided from the
-// event queue, where the wizard may read and write the page; a navigation nobody cancelled is
-// issued again and passes once. Decisions, load results and queued tasks are delivered one at a
-// time, never inside each other's waits.
+// navigation decision, so every navigation is decided from the event queue, where the wizard may
+// read and write the page. A navigation the page starts itself is held in the page (see
+// NavigationScript.h) and, when nobody cancelled it, sent from there; one the page cannot hold
+// (back and forward, the browser's own loads) is refused, decided and issued again, passing once.
+// Decisions, load results and queued tasks are delivered one at a time, never inside each other's
+// waits.
 class CBrowserPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -27,7 +32,7 @@ public:
     ~CBrowserPage() override;
 
     // The help browser follows every link without asking anyone.
-    void setDecidesNavigations(bool on) { m_decidesNavigations = on; }
+    void setDecidesNavigations(bool on);
 
     // Runs script in the isolated world and waits for its answer in a local loop; an invalid
     // value when the page did not answer in time, is gone, or is inside a navigation callback.
@@ -57,6 +62,8 @@ protected:
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
     QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                             const QStringList& acceptedMimeTypes) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                  const QString& sourceID) override;
 
 private:
     enum class EventKind { Decide, Complete, Error, Task };
@@ -68,6 +75,10 @@ private:
         bool neverLoad = false;
         int status = 0;
         std::function<void()> task;
+        bool held = false;
+        int holdId = 0;
+        int historyIndex = -1;
+        QJsonArray framePath;
     };
 
     void enqueue(Event event);
@@ -76,6 +87,10 @@ private:
     void deliver(Event& event);
     void decide(const Event& event);
     void reissue(const Event& event);
+    void release(const Event& event);
+    bool decideFrameNavigation(const QString& key);
+    void closeWindow();
+    void onPageMessage(const QJsonObject& message);
     void completeSwallowedLoad();
     void pollSwallowedLoad();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
@@ -95,5 +110,11 @@ private:
     bool m_letThroughUncommitted = false;
     bool m_loadPending = false;
     QString m_suppressCompleteKey;
+    QString m_secret;
+    QString m_messageTag;
+    QString m_freshReloadKey;
+    // Frame addresses the wizard refused in the current page: such a frame stays empty, as a
+    // failed one does.
+    QSet<QString> m_refusedFrameKeys;
     static int s_answerTimeoutMs;
 };

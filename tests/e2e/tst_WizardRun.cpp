@@ -118,6 +118,10 @@ void tst_WizardRun::globalLinks_data()
     QTest::newRow("cancel no, then quit") << false << "" << "" << vol << "click:ktcancel" << int(QMessageBox::No)
                                           << kAskVoluntary << 0;
     QTest::newRow("failure") << false << "" << "" << vol << "link:KTFailure.html" << none << "" << 1;
+    QTest::newRow("quit in a frame") << false << "" << "" << vol << "framelink:KTQuit.html" << none << "" << 0;
+    QTest::newRow("failure in a frame") << false << "" << "" << vol << "framelink:KTFailure.html" << none << "" << 1;
+    QTest::newRow("cancel in a frame, yes") << false << "" << "" << vol << "framelink:KTCancel.html"
+                                            << int(QMessageBox::Yes) << kAskVoluntary << 3;
     QTest::newRow("run now") << false << "" << "" << vol << "click:ktrunnow" << none << "" << 3;
     QTest::newRow("cancel without asking") << false << "" << "" << vol << "link:KTcancelWithoutAsking.html" << none
                                            << "" << 3;
@@ -167,6 +171,13 @@ void tst_WizardRun::globalLinks()
             d.closeWindow();
         else if (action.startsWith(QLatin1String("click:")))
             QVERIFY(d.click(action.mid(6)));
+        else if (action.startsWith(QLatin1String("framelink:")))
+            QVERIFY(d.js(QStringLiteral("(function () { var f = document.createElement('iframe');"
+                                        " f.srcdoc = '<a id=\"x\" href=\"%1\">x</a>';"
+                                        " f.onload = function () { f.contentDocument.getElementById('x').click(); };"
+                                        " document.body.appendChild(f); return true; })()")
+                             .arg(action.mid(10)))
+                        .toBool());
         else
             QVERIFY(d.followLink(action.mid(5)));
         if (answer == int(QMessageBox::No)) {

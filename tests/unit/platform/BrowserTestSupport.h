@@ -101,6 +101,8 @@ public:
     }
     quint16 port() const { return m_server.serverPort(); }
     QList<Request> requests;
+    // Bodies of HTML pages by path (without query); "PORT" in them is replaced by the port.
+    QHash<QByteArray, QByteArray> pages;
     void hold(const QByteArray& path) { m_held.insert(path, nullptr); }
     void release(const QByteArray& path)
     {
@@ -139,8 +141,18 @@ private:
         else
             answer(s, r.path);
     }
-    static void answer(QTcpSocket* s, const QByteArray& path)
+    void answer(QTcpSocket* s, const QByteArray& path) const
     {
+        const qsizetype query = path.indexOf('?');
+        const QByteArray page = pages.value(query < 0 ? path : path.left(query));
+        if (!page.isEmpty()) {
+            QByteArray body = page;
+            body.replace("PORT", QByteArray::number(port()));
+            s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            s->disconnectFromHost();
+            return;
+        }
         if (path == "/redirect-away") {
             s->write("HTTP/1.0 302 Found\r\nLocation: ktprobe:redirect\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             s->disconnectFromHost();

@@ -113,6 +113,16 @@ private slots:
     void routeToAnotherPageFromInsideTheDecision();
     void formPostLetThroughArrivesIntact_data();
     void formPostLetThroughArrivesIntact();
+    void letThroughNavigationIsThePagesOwn_data();
+    void letThroughNavigationIsThePagesOwn();
+    void localNavigationIsThePagesOwn_data();
+    void localNavigationIsThePagesOwn();
+    void frameNavigationIsDecided_data();
+    void frameNavigationIsDecided();
+    void everyFrameReportsItsLoad_data();
+    void everyFrameReportsItsLoad();
+    void refusedNavigationLeavesNoErrorOrSecondCompletion_data();
+    void refusedNavigationLeavesNoErrorOrSecondCompletion();
     void eventsWaitWhileAHandlerWaits();
     void loadCompletingDuringAHandlersWaitIsDeliveredAfterIt();
     void tasksRunAfterTheRunningEvent();
@@ -129,10 +139,17 @@ private slots:
     void localFilesAreReadAfresh_data();
     void localFilesAreReadAfresh();
     void pagePrintRequestOpensThePrintDialog();
+    void pageCloseRequestClosesTheWindow_data();
     void pageCloseRequestClosesTheWindow();
     void fileChooserOffersXmlFromHome();
 
 private:
+    struct Sent
+    {
+        LocalHttpServer::Request request;
+        int historyLength = 0;
+    };
+    Sent navigateFromServerPage(CWebEngineBrowserWidget* browser, const QString& page, const QString& script);
     void click(const QString& id);
     void answerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr);
 
@@ -337,7 +354,7 @@ void tst_CBrowserPage::routeToAnotherPageFromInsideTheDecision_data()
 void tst_CBrowserPage::routeToAnotherPageFromInsideTheDecision()
 {
     QFETCH(bool, cancel);
-    const QString target = m_files->url(QStringLiteral("frames.html")).toString();
+    const QString target = m_files->url(QStringLiteral("dialogs.html")).toString();
     m_wizard->decide = [this, cancel, target](const QString& url, bool& c) {
         if (url.endsWith(QStringLiteral("content.html"))) {
             m_browser->navigate(target);
@@ -346,9 +363,9 @@ void tst_CBrowserPage::routeToAnotherPageFromInsideTheDecision()
     };
     click(QStringLiteral("next"));
     QTRY_COMPARE(m_wizard->completes.size(), 1);
-    QCOMPARE(QUrl(m_wizard->completes.constFirst()).fileName(), QStringLiteral("frames.html"));
+    QCOMPARE(QUrl(m_wizard->completes.constFirst()).fileName(), QStringLiteral("dialogs.html"));
     QCOMPARE(m_wizard->decisions.size(), 2);
-    QVERIFY(m_wizard->decisions.at(1).endsWith(QStringLiteral("frames.html")));
+    QVERIFY(m_wizard->decisions.at(1).endsWith(QStringLiteral("dialogs.html")));
     QVERIFY(!QTest::qWaitFor([this] { return m_wizard->completes.size() > 1; }, 1000));
 }
 
@@ -397,6 +414,339 @@ void tst_CBrowserPage::formPostLetThroughArrivesIntact()
     QTRY_COMPARE(m_wizard->completes.size(), 1);
     QVERIFY(m_wizard->completes.constFirst().endsWith(QStringLiteral("/post")));
     QCOMPARE(m_wizard->decisions.size(), 1);
+}
+
+// The pages of the let-through comparison; a target page tells the page above it that it arrived.
+static void addServerPages(LocalHttpServer& server)
+{
+    server.pages.insert("/start.html",
+                        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Start</title></head><body>"
+                        "<a id=\"link\" href=\"/target?via=link\">link</a>"
+                        "<form name=\"getform\" action=\"/target\"><input name=\"q\" value=\"K\xc3\xb6ln x\">"
+                        "<input type=\"submit\" id=\"getgo\" name=\"go\" value=\"Go\"></form>"
+                        "<form name=\"queryform\" action=\"/target?fixed=1\"><input name=\"q\" value=\"v\"></form>"
+                        "<form name=\"postform\" method=\"post\" action=\"/target\"><input name=\"q\" value=\"K\xc3\xb6ln x\">"
+                        "<input type=\"submit\" id=\"postgo\" name=\"go\" value=\"Send\"></form>"
+                        "<script>addEventListener('message', e => { if (e.data === 'arrived') document.title = 'Arrived'; });"
+                        "</script></body></html>");
+    server.pages.insert("/framed.html",
+                        "<!DOCTYPE html><html><head><title>Start</title></head><body>"
+                        "<iframe name=\"inner\" src=\"/inner.html\"></iframe>"
+                        "<script>addEventListener('message', e => { if (e.data === 'arrived') document.title = 'Arrived'; });"
+                        "</script></body></html>");
+    server.pages.insert("/inner.html", "<!DOCTYPE html><html><body><a id=\"link\" href=\"/target?via=frame\">x</a>"
+                                       "</body></html>");
+    // A frame of another origin that follows its own link once it has loaded.
+    server.pages.insert("/otherorigin.html",
+                        "<!DOCTYPE html><html><head><title>Start</title></head><body>"
+                        "<iframe src=\"http://127.0.0.1:PORT/auto.html\"></iframe>"
+                        "<script>addEventListener('message', e => { if (e.data === 'arrived') document.title = 'Arrived'; });"
+                        "</script></body></html>");
+    server.pages.insert("/auto.html", "<!DOCTYPE html><html><body><a id=\"link\" href=\"/target?via=other\">x</a>"
+                                      "<script>onload = () => setTimeout(() => document.getElementById('link').click(), 0);"
+                                      "</script></body></html>");
+    server.pages.insert("/target-self.html",
+                        "<!DOCTYPE html><html><head><title>Start</title></head><body>"
+                        "<a id=\"link\" href=\"/target-self.html\">again</a><script>"
+                        "if (sessionStorage.seen) document.title = 'Arrived'; else sessionStorage.seen = 1;"
+                        "</script></body></html>");
+    server.pages.insert("/target", "<!DOCTYPE html><html><head><title>Posted</title></head><body>arrived"
+                                   "<script>if (parent !== window) parent.postMessage('arrived', '*');</script>"
+                                   "</body></html>");
+}
+
+tst_CBrowserPage::Sent tst_CBrowserPage::navigateFromServerPage(CWebEngineBrowserWidget* browser, const QString& page,
+                                                                const QString& script)
+{
+    Sent sent;
+    const QUrl start(QStringLiteral("http://reg.localhost:%1%2").arg(m_server->port()).arg(page));
+    if (!loadPage(browser, start)) {
+        QTest::qFail("The start page did not load", __FILE__, __LINE__);
+        return sent;
+    }
+    const auto ready = [browser] {
+        return runInPage(browser->page(), QStringLiteral("document.readyState")).toString() == QLatin1String("complete");
+    };
+    if (!QTest::qWaitFor(ready, 20000)) {
+        QTest::qFail("The start page did not finish", __FILE__, __LINE__);
+        return sent;
+    }
+    m_server->requests.clear();
+    m_wizard->decisions.clear();
+    if (!script.isEmpty())
+        runInPage(browser->page(), script + QStringLiteral("; true"));
+    const auto arrived = [browser] {
+        const QString title = runInPage(browser->page(), QStringLiteral("document.title")).toString();
+        return title == QLatin1String("Posted") || title == QLatin1String("Arrived");
+    };
+    if (!QTest::qWaitFor(arrived, 20000)) {
+        QTest::qFail("The target page did not arrive", __FILE__, __LINE__);
+        return sent;
+    }
+    QList<LocalHttpServer::Request> targets;
+    for (const LocalHttpServer::Request& r : m_server->requests) {
+        if (r.path.startsWith("/target"))
+            targets << r;
+    }
+    if (targets.size() != 1) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 requests for the target").arg(targets.size())), __FILE__, __LINE__);
+        return sent;
+    }
+    sent.request = targets.constFirst();
+    sent.historyLength = runInPage(browser->page(), QStringLiteral("history.length")).toInt();
+    return sent;
+}
+
+void tst_CBrowserPage::letThroughNavigationIsThePagesOwn_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("link") << "/start.html" << "document.getElementById('link').click()" << "/target?via=link";
+    QTest::newRow("link to the page's own address") << "/target-self.html" << "document.getElementById('link').click()"
+                                                    << "/target-self.html";
+    QTest::newRow("location.href") << "/start.html" << "location.href = '/target?via=href'" << "/target?via=href";
+    QTest::newRow("location.assign") << "/start.html" << "location.assign('/target?via=assign')"
+                                     << "/target?via=assign";
+    QTest::newRow("location.replace") << "/start.html" << "location.replace('/target?via=replace')"
+                                      << "/target?via=replace";
+    QTest::newRow("GET form, its button") << "/start.html" << "document.getElementById('getgo').click()"
+                                          << "/target?q=K%C3%B6ln+x&go=Go";
+    QTest::newRow("GET form, form.submit()") << "/start.html" << "document.forms.getform.submit()"
+                                             << "/target?q=K%C3%B6ln+x";
+    QTest::newRow("GET form, action with a query") << "/start.html" << "document.forms.queryform.submit()"
+                                                   << "/target?q=v";
+    QTest::newRow("POST form, its button") << "/start.html" << "document.getElementById('postgo').click()"
+                                           << "/target";
+    QTest::newRow("POST form, form.submit()") << "/start.html" << "document.forms.postform.submit()" << "/target";
+    QTest::newRow("link in a frame") << "/framed.html" << "frames[0].document.getElementById('link').click()"
+                                     << "/target?via=frame";
+    QTest::newRow("link in a frame of another origin") << "/otherorigin.html" << "" << "/target?via=other";
+}
+
+void tst_CBrowserPage::letThroughNavigationIsThePagesOwn()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, script);
+    QFETCH(QString, path);
+    addServerPages(*m_server);
+    CWebEngineBrowserWidget plain(nullptr, false);
+    plain.resize(800, 600);
+    plain.show();
+    QVERIFY(loadPage(&plain, m_files->url(QStringLiteral("nav.html"))));
+    const Sent expected = navigateFromServerPage(&plain, page, script);
+    QVERIFY(!QTest::currentTestFailed());
+
+    const Sent decided = navigateFromServerPage(m_browser.get(), page, script);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(m_wizard->decisions.filter(QStringLiteral("/target")),
+             QStringList{QStringLiteral("http://%1:%2%3")
+                             .arg(page == QLatin1String("/otherorigin.html") ? QStringLiteral("127.0.0.1")
+                                                                             : QStringLiteral("reg.localhost"))
+                             .arg(m_server->port())
+                             .arg(path)});
+    QCOMPARE(QString::fromLatin1(decided.request.path), path);
+    QCOMPARE(decided.request.path, expected.request.path);
+    QCOMPARE(decided.request.method, expected.request.method);
+    QCOMPARE(decided.request.body, expected.request.body);
+    QCOMPARE(decided.request.headers.value("referer"), expected.request.headers.value("referer"));
+    QVERIFY(!decided.request.headers.value("referer").isEmpty());
+    QCOMPARE(decided.request.headers.value("sec-fetch-site"), expected.request.headers.value("sec-fetch-site"));
+    QCOMPARE(decided.request.headers.value("origin"), expected.request.headers.value("origin"));
+    QCOMPARE(decided.historyLength, expected.historyLength);
+}
+
+void tst_CBrowserPage::localNavigationIsThePagesOwn_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("link") << "document.getElementsByName('link')[0].click()" << "a.html";
+    QTest::newRow("location.replace") << "location.replace('dialogs.html')" << "dialogs.html";
+    QTest::newRow("GET form, form.submit()") << "document.forms.KTForm.submit()" << "content.html";
+    QTest::newRow("GET form, action with a query")
+        << "document.forms.KTForm.action = 'dialogs.html?kept=no'; document.forms.KTForm.submit()" << "dialogs.html";
+}
+
+void tst_CBrowserPage::localNavigationIsThePagesOwn()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, file);
+    QFile a(m_files->path(QStringLiteral("a.html")));
+    QVERIFY(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    a.write("<!DOCTYPE html><html><body>a</body></html>");
+    a.close();
+    const auto follow = [&](CWebEngineBrowserWidget* browser, QUrl* shown, int* entries) {
+        QVERIFY(loadPage(browser, m_files->url(QStringLiteral("content.html"))));
+        QSignalSpy complete(browser, &CBrowserWidget::sigDocumentComplete);
+        runInPage(browser->page(), script + QStringLiteral("; true"));
+        QVERIFY(complete.wait(20000));
+        *shown = QUrl(complete.constFirst().constFirst().toString());
+        *entries = runInPage(browser->page(), QStringLiteral("history.length")).toInt();
+    };
+    CWebEngineBrowserWidget plain(nullptr, false);
+    plain.resize(800, 600);
+    plain.show();
+    QVERIFY(loadPage(&plain, m_files->url(QStringLiteral("nav.html"))));
+    QUrl expected;
+    int expectedEntries = 0;
+    follow(&plain, &expected, &expectedEntries);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(expected.fileName(), file);
+
+    QUrl shown;
+    int entries = 0;
+    follow(m_browser.get(), &shown, &entries);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(shown, expected);
+    QCOMPARE(entries, expectedEntries);
+    QCOMPARE(m_wizard->decisions.last(), expected.toString(QUrl::FullyEncoded));
+}
+
+void tst_CBrowserPage::frameNavigationIsDecided_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("let through") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void tst_CBrowserPage::frameNavigationIsDecided()
+{
+    QFETCH(bool, cancel);
+    QFile quit(m_files->path(QStringLiteral("KTQuit.html")));
+    QVERIFY(quit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    quit.write("<!DOCTYPE html><html><head><title>Quit</title></head><body></body></html>");
+    quit.close();
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("frames.html"))));
+    QTRY_COMPARE(m_wizard->completes.size(), 2);
+    m_wizard->decisions.clear();
+    m_wizard->completes.clear();
+    QString readInside;
+    m_wizard->decide = [this, cancel, &readInside](const QString&, bool& c) {
+        std::unique_ptr<IContentController> frame(m_wizard->content->getFrameContent(QStringLiteral("inner")));
+        readInside = frame ? frame->getTextValue(QString(), QStringLiteral("fname"), 0) : QString();
+        c = cancel;
+    };
+    runInPage(m_browser->page(), QStringLiteral("frames[0].document.getElementById('quit').click(); true"));
+    QTRY_COMPARE(m_wizard->decisions.size(), 1);
+    QCOMPARE(m_wizard->decisions.constFirst(), m_files->url(QStringLiteral("KTQuit.html")).toString(QUrl::FullyEncoded));
+    QCOMPARE(readInside, QStringLiteral("In the frame"));
+    const auto frameFile = [this] {
+        return QUrl(runInPage(m_browser->page(), QStringLiteral("frames[0].location.href")).toString()).fileName();
+    };
+    if (cancel) {
+        QVERIFY(!QTest::qWaitFor([this] { return !m_wizard->completes.isEmpty() || !m_wizard->errors.isEmpty(); }, 1000));
+        QCOMPARE(frameFile(), QStringLiteral("frame-child.html"));
+    } else {
+        // The frame's load is reported with the address of the page.
+        QTRY_COMPARE(m_wizard->completes.size(), 1);
+        QCOMPARE(m_wizard->completes.constFirst(), m_files->url(QStringLiteral("frames.html")).toString(QUrl::FullyEncoded));
+        QCOMPARE(frameFile(), QStringLiteral("KTQuit.html"));
+        QCOMPARE(m_wizard->decisions.size(), 1);
+        QVERIFY(m_wizard->errors.isEmpty());
+    }
+}
+
+void tst_CBrowserPage::everyFrameReportsItsLoad_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("no frame") << "<p>none</p>" << QStringList{QStringLiteral("complete:page.html")};
+    QTest::newRow("two frames") << "<iframe src=\"frame-child.html\"></iframe><iframe src=\"content.html\"></iframe>"
+                                << QStringList{QStringLiteral("complete:page.html"), QStringLiteral("complete:page.html"),
+                                               QStringLiteral("complete:page.html")};
+    QTest::newRow("frames without address") << "<iframe></iframe><iframe srcdoc=\"<p>x</p>\"></iframe>"
+                                            << QStringList{QStringLiteral("complete:page.html"),
+                                                           QStringLiteral("complete:page.html")};
+    QTest::newRow("missing frame file") << "<iframe src=\"missing.html\"></iframe>"
+                                        << QStringList{QStringLiteral("error:missing.html"),
+                                                       QStringLiteral("complete:page.html")};
+    QTest::newRow("frame server not reachable") << "<iframe src=\"http://reg.localhost:CLOSED/gone.html\"></iframe>"
+                                                << QStringList{QStringLiteral("error:gone.html"),
+                                                               QStringLiteral("complete:page.html")};
+}
+
+void tst_CBrowserPage::everyFrameReportsItsLoad()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, events);
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    QFile f(m_files->path(QStringLiteral("page.html")));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("<!DOCTYPE html><html><body>%1</body></html>")
+                .arg(QString(body).replace(QStringLiteral("CLOSED"), QString::number(closedPort)))
+                .toUtf8());
+    f.close();
+    m_browser->navigate(m_files->url(QStringLiteral("page.html")).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(m_wizard->events.contains(QStringLiteral("complete:page.html")), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->events.filter(QRegularExpression(QStringLiteral("^(complete|error):"))).size(),
+                              events.size(), 20000);
+    QVERIFY(!QTest::qWaitFor([&] { return m_wizard->events.filter(QRegularExpression(QStringLiteral("^(complete|error):"))).size() > events.size(); }, 1000));
+    QStringList seen = m_wizard->events.filter(QRegularExpression(QStringLiteral("^(complete|error):")));
+    std::sort(seen.begin(), seen.end(), std::greater<QString>());
+    std::sort(events.begin(), events.end(), std::greater<QString>());
+    QCOMPARE(seen, events);
+    for (const QString& url : std::as_const(m_wizard->completes))
+        QCOMPARE(url, m_files->url(QStringLiteral("page.html")).toString(QUrl::FullyEncoded));
+}
+
+void tst_CBrowserPage::refusedNavigationLeavesNoErrorOrSecondCompletion_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("load cancelled") << "load" << true;
+    QTest::newRow("load let through") << "load" << false;
+    QTest::newRow("back cancelled") << "back" << true;
+    QTest::newRow("back let through") << "back" << false;
+    QTest::newRow("link of another origin's frame to the top, cancelled") << "top" << true;
+    QTest::newRow("link of another origin's frame to the top, let through") << "top" << false;
+}
+
+void tst_CBrowserPage::refusedNavigationLeavesNoErrorOrSecondCompletion()
+{
+    // What the page cannot hold (the wizard's own loads, steps in history, a navigation another
+    // origin started) is refused at first: the engine then reports an aborted load, which is no
+    // failure and no load of the page.
+    QFETCH(QString, how);
+    QFETCH(bool, cancel);
+    QString target = QStringLiteral("content.html");
+    if (how == QLatin1String("back")) {
+        QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+        target = QStringLiteral("nav.html");
+    } else if (how == QLatin1String("top")) {
+        addServerPages(*m_server);
+        m_server->pages.insert("/xtop.html", "<!DOCTYPE html><html><body>"
+                                             "<iframe src=\"http://127.0.0.1:PORT/xlink.html\"></iframe></body></html>");
+        m_server->pages.insert("/xlink.html", "<!DOCTYPE html><html><body>"
+                                              "<a id=\"link\" target=\"_top\" href=\"http://reg.localhost:PORT/target\">x</a>"
+                                              "<script>onmessage = () => document.getElementById('link').click();"
+                                              "</script></body></html>");
+        QVERIFY(loadPage(m_browser.get(), QUrl(QStringLiteral("http://reg.localhost:%1/xtop.html").arg(m_server->port()))));
+        QTRY_COMPARE(m_wizard->completes.size(), 2);
+        target = QStringLiteral("target");
+    }
+    m_wizard->events.clear();
+    m_wizard->decide = [cancel](const QString& url, bool& c) { c = cancel && !url.endsWith(QStringLiteral("dialogs.html")); };
+    if (how == QLatin1String("back"))
+        runInPage(m_browser->page(), QStringLiteral("history.go(-1); true"));
+    else if (how == QLatin1String("top"))
+        runInPage(m_browser->page(), QStringLiteral("frames[0].postMessage('go', '*'); true"));
+    else
+        m_browser->navigate(m_files->url(QStringLiteral("content.html")).toString());
+    QTRY_COMPARE(m_wizard->events.filter(QStringLiteral("decided:")).size(), 1);
+    if (!cancel)
+        QTRY_COMPARE(m_wizard->events.filter(QStringLiteral("complete:")).size(), 1);
+    // A later load marks the end: everything the first one caused was delivered before it.
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("dialogs.html"))));
+    QStringList expected{QStringLiteral("decide:") + target, QStringLiteral("decided:") + target};
+    if (!cancel)
+        expected << QStringLiteral("complete:") + target;
+    expected << QStringLiteral("decide:dialogs.html") << QStringLiteral("decided:dialogs.html")
+             << QStringLiteral("complete:dialogs.html");
+    QCOMPARE(m_wizard->events, expected);
+    QVERIFY(m_wizard->errors.isEmpty());
 }
 
 void tst_CBrowserPage::eventsWaitWhileAHandlerWaits()
@@ -677,10 +1027,6 @@ void tst_CBrowserPage::localFilesAreReadAfresh_data()
 void tst_CBrowserPage::localFilesAreReadAfresh()
 {
     QFETCH(bool, back);
-    // A history step keeps the history as it is (no new entry), and Chromium then serves the
-    // page's scripts from its memory cache now and then: going back is not fresh yet.
-    if (back)
-        QSKIP("Going back to a local page may reuse the scripts it had before");
     const QString script = m_files->path(QStringLiteral("data.js"));
     const QString page = m_files->path(QStringLiteral("fresh.html"));
     auto write = [](const QString& path, const QByteArray& data) {
@@ -692,9 +1038,30 @@ void tst_CBrowserPage::localFilesAreReadAfresh()
     write(script, "document.title = 'first';");
     QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
     QCOMPARE(m_browser->page()->title(), QStringLiteral("first"));
-    write(script, "document.title = 'second';");
-    QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
-    QTRY_COMPARE_WITH_TIMEOUT(m_browser->page()->title(), QStringLiteral("second"), 5000);
+    if (!back) {
+        write(script, "document.title = 'second';");
+        QVERIFY(loadPage(m_browser.get(), QUrl::fromLocalFile(page)));
+        QCOMPARE(m_browser->page()->title(), QStringLiteral("second"));
+        return;
+    }
+    // Chromium keeps a page's scripts in its memory cache and takes them from there for a step in
+    // history now and then; a few steps make a stale one show.
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+    const int entries = m_browser->page()->history()->count();
+    for (int round = 1; round <= 4; ++round) {
+        const QByteArray title = "round " + QByteArray::number(round);
+        write(script, "document.title = '" + title + "';");
+        QSignalSpy complete(m_browser.get(), &CBrowserWidget::sigDocumentComplete);
+        m_wizard->decisions.clear();
+        runInPage(m_browser->page(), QStringLiteral("history.back(); true"));
+        QVERIFY(complete.wait(20000));
+        QCOMPARE(m_wizard->decisions.size(), 1);
+        QCOMPARE(complete.size(), 1);
+        QCOMPARE(m_browser->page()->url().fileName(), QStringLiteral("fresh.html"));
+        QCOMPARE(m_browser->page()->title(), QString::fromLatin1(title));
+        QCOMPARE(m_browser->page()->history()->count(), entries);
+        QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("content.html"))));
+    }
 }
 
 void tst_CBrowserPage::pagePrintRequestOpensThePrintDialog()
@@ -713,12 +1080,26 @@ void tst_CBrowserPage::pagePrintRequestOpensThePrintDialog()
     QTRY_VERIFY(dialogShown);
 }
 
+void tst_CBrowserPage::pageCloseRequestClosesTheWindow_data()
+{
+    QTest::addColumn<bool>("followedALink");
+    QTest::newRow("first page") << false;
+    QTest::newRow("after a link") << true;
+}
+
 void tst_CBrowserPage::pageCloseRequestClosesTheWindow()
 {
+    QFETCH(bool, followedALink);
     QWidget window;
     auto* browser = new CWebEngineBrowserWidget(&window);
     window.show();
-    QVERIFY(loadPage(browser, m_files->url(QStringLiteral("content.html"))));
+    QVERIFY(loadPage(browser, m_files->url(QStringLiteral("nav.html"))));
+    if (followedALink) {
+        QSignalSpy complete(browser, &CBrowserWidget::sigDocumentComplete);
+        runInPage(browser->page(), QStringLiteral("document.getElementById('next').click(); true"));
+        QVERIFY(complete.wait(20000));
+        QCOMPARE(browser->page()->history()->count(), 2);
+    }
     runInPage(browser->page(), QStringLiteral("window.close(); true"));
     QTRY_VERIFY(!window.isVisible());
 }

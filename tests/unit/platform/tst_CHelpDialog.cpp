@@ -15,6 +15,7 @@ private slots:
     void helpPageAddress();
     void helpLinkOpensANonModalDialog_data();
     void helpLinkOpensANonModalDialog();
+    void helpPageClosesItsDialogAfterALink();
 
 private:
     std::unique_ptr<FixtureCopy> m_files;
@@ -101,6 +102,24 @@ void tst_CHelpDialog::helpLinkOpensANonModalDialog()
     QTRY_COMPARE(helpBrowser->page()->url().fileName(), QStringLiteral("KTHelpNext.html"));
     QVERIFY(decisions.isEmpty());
     QCOMPARE(browser->page()->url().fileName(), QStringLiteral("KTHelpSource.html"));
+}
+
+void tst_CHelpDialog::helpPageClosesItsDialogAfterALink()
+{
+    // The dialog has no close button: its page closes it, also after the user followed a link.
+    QWidget wizard;
+    wizard.show();
+    const QUrl link(m_files->url(QStringLiteral("Webdepot/KTHelpInfo.html")).toString()
+                    + QStringLiteral("?targetPage=KTHelpTopic.html&encodedUserTempPath=x"));
+    QPointer<CHelpDialog> help = CHelpDialog::open(&wizard, link);
+    QVERIFY(help);
+    auto* helpBrowser = qobject_cast<CWebEngineBrowserWidget*>(help->browser());
+    QTRY_COMPARE(helpBrowser->page()->title(), QStringLiteral("Help topic"));
+    runInPage(helpBrowser->page(), QStringLiteral("document.getElementById('on').click(); true"));
+    QTRY_COMPARE(helpBrowser->page()->title(), QStringLiteral("Help next"));
+    runInPage(helpBrowser->page(), QStringLiteral("window.close(); true"));
+    QTRY_VERIFY(help.isNull());
+    QVERIFY(wizard.isVisible());
 }
 
 KT_BROWSER_TEST_MAIN(tst_CHelpDialog)
