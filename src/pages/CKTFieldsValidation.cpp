@@ -3,6 +3,7 @@
 #include "data/KTConstants.h"
 #include "data/TextFunctions.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -28,11 +29,21 @@ const QString kNonDigitPattern = QStringLiteral("[^0-9]");
 const QString kAsciiAddressPattern = QStringLiteral("[0-9a-zA-Z-]");
 const QString kAsciiNamePattern = QStringLiteral("[a-zA-Z0-9]");
 
+// Compiling a pattern costs more than matching it, and a page's validation matches the same few
+// patterns many times.
+const QRegularExpression& anchored(const QString& pattern)
+{
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto it = compiled.constFind(pattern);
+    if (it == compiled.constEnd())
+        it = compiled.insert(pattern, QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                                                         QRegularExpression::UseUnicodePropertiesOption));
+    return *it;
+}
+
 bool exactMatch(const QString& text, const QString& pattern)
 {
-    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
-                                QRegularExpression::UseUnicodePropertiesOption);
-    return re.match(text).hasMatch();
+    return anchored(pattern).match(text).hasMatch();
 }
 
 QString preStep(const QString& text)
@@ -210,7 +221,8 @@ bool CKTFieldsValidation::ValidateZipjp(const QString& text)
     if (!ValidateBasic(zip, kZipJpShapePattern))
         return false;
     QString digits = zip;
-    digits.remove(QRegularExpression(kNonDigitPattern));
+    static const QRegularExpression nonDigit(kNonDigitPattern);
+    digits.remove(nonDigit);
     return ValidateBasic(digits, kZipJpDigitsPattern) && ValidateWideNumeric(zip);
 }
 
