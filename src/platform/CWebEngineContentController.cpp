@@ -30,7 +30,7 @@ bool isTitleOf(const QString& title, const QUrl& url)
     if (title.isEmpty())
         return false;
     for (const QString& address : {url.toString(QUrl::FullyEncoded), url.toString(), url.toDisplayString(),
-                                   url.toString(QUrl::FullyDecoded)}) {
+                                   QUrl::fromPercentEncoding(url.toEncoded())}) {
         if (address.contains(title))
             return false;
     }
