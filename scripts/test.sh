@@ -14,7 +14,7 @@ cd "$build"
 ctest --output-on-failure -j"$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))" --timeout 600
 if ctest -N -L e2e | grep -q 'Total Tests: [1-9]'; then
     KANTREL_E2E_X11=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --output-on-failure -L e2e --timeout 600
+        ctest --output-on-failure -L e2e -j3 --timeout 600
 fi
 # The fuzz targets, briefly (install-deps.sh installs clang; without it only a plain local run goes on).
 if [ -z "${CI:-}" ] && ! command -v clang++ >/dev/null 2>&1 && ! command -v clang++-14 >/dev/null 2>&1; then
