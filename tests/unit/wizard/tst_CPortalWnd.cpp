@@ -69,6 +69,39 @@ QString localPage(const QString& page)
     return QStringLiteral("file:///res/Webdepot/") + page + QStringLiteral("?p=/tmp/KTx/");
 }
 
+// Points the connectivity probe at a local port that listens (online) or not, while it lives.
+class ProbeTarget
+{
+public:
+    ProbeTarget(const QString& folder, bool online)
+        : m_saved(Deployment::current())
+    {
+        if (!m_server.listen(QHostAddress::LocalHost))
+            return;
+        const quint16 port = m_server.serverPort();
+        if (!online)
+            m_server.close();
+        const QString ini = folder + QStringLiteral("/Deployment.ini");
+        QFile file(ini);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(QStringLiteral("[Deployment]\nMakerWebHost=127.0.0.1\nMakerWebPort=%1\n").arg(port).toUtf8());
+        file.close();
+        Deployment::setCurrent(Deployment::fromFile(ini));
+        m_ready = true;
+    }
+    ~ProbeTarget() { Deployment::setCurrent(m_saved); }
+    ProbeTarget(const ProbeTarget&) = delete;
+    ProbeTarget& operator=(const ProbeTarget&) = delete;
+
+    bool isReady() const { return m_ready; }
+
+private:
+    QTcpServer m_server;
+    Deployment m_saved;
+    bool m_ready = false;
+};
+
 // ServerURL, ErrorCode and ErrorMessage of the last record of the error-report log.
 QStringList lastErrorRecord()
 {
@@ -638,26 +671,14 @@ void tst_CPortalWnd::navigateErrorOnlineAndOffline()
     QFETCH(bool, online);
     makePages({ConnectPage, KTProcessingError});
     // The probe opens the maker's web host: point it at a local port that listens or not.
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    const quint16 port = server.serverPort();
-    if (!online)
-        server.close();
-    const QString ini = m_root->path() + QStringLiteral("/Deployment.ini");
-    {
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[Deployment]\nMakerWebHost=127.0.0.1\nMakerWebPort=%1\n").arg(port).toUtf8());
-    }
-    const Deployment saved = Deployment::current();
-    Deployment::setCurrent(Deployment::fromFile(ini));
+    const ProbeTarget probe(m_root->path(), online);
+    QVERIFY(probe.isReady());
 
     installHandler();
     m_dialog->getInternalData()->m_szErrorDetail = QStringLiteral("old");
     m_dialog->OnDocumentComplete(localPage(CountryPage));
     bool cancel = false;
     m_browser->raiseNavigateError(QStringLiteral("https://reg.localhost/x"), -105, cancel);
-    Deployment::setCurrent(saved);
 
     QCOMPARE(m_browser->navigated.size(), 1);
     CInternalData* d = m_dialog->getInternalData();
@@ -821,19 +842,8 @@ void tst_CPortalWnd::failedLoadOfOwnPageIsNotRoutedAgain()
     QFETCH(QStringList, loads);
     QFETCH(int, records);
     makePages({BeginVoluntaryPage, ConnectPage, KTProcessingError, KTTimeout, EndingPage});
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    if (!online)
-        probe.close();
-    const QString ini = m_root->path() + QStringLiteral("/Deployment.ini");
-    {
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[Deployment]\nMakerWebHost=127.0.0.1\nMakerWebPort=%1\n").arg(port).toUtf8());
-    }
-    const Deployment saved = Deployment::current();
-    Deployment::setCurrent(Deployment::fromFile(ini));
+    const ProbeTarget probe(m_root->path(), online);
+    QVERIFY(probe.isReady());
     QFile::remove(CBERErrorLog::LogPath());
 
     installHandler();
@@ -858,7 +868,6 @@ void tst_CPortalWnd::failedLoadOfOwnPageIsNotRoutedAgain()
     // Whatever was still queued has run: nothing more is loaded, shown or recorded.
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    Deployment::setCurrent(saved);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.lastTitle(), m_dialog->getCaption());
     QCOMPARE(boxes.lastText(), QStringLiteral("File not found:") + QDir::toNativeSeparators(webdepot + loads.last()));
