@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(cmake g++ binutils pkg-config python3 qt6-base-dev qt6-webengine-dev qt6-tools-dev qt6-tools-dev-tools
           qt6-l10n-tools libgl1-mesa-dri xdg-utils cups-client xvfb xauth libxml2-utils nodejs openssl
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev iproute2 util-linux)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -69,8 +69,9 @@ inline QStringList readLines(const QString& path)
     return lines;
 }
 
-// The first IPv4 address of the machine that is not a loopback address; null when there is none.
-// The web engine never sends loopback addresses through a proxy.
+// The first IPv4 address that is not a loopback address; null when there is none. The web engine
+// never sends loopback addresses through a proxy. Tests that use it run in a network namespace of
+// their own, where the only such address lies on the namespace's loopback interface.
 inline QHostAddress nonLoopbackAddress()
 {
     for (const QHostAddress& address : QNetworkInterface::allAddresses()) {

@@ -120,8 +120,8 @@ private:
 void tst_ProxyCredentials::initTestCase()
 {
     m_address = nonLoopbackAddress();
-    if (m_address.isNull())
-        QSKIP("The machine has no address other than loopback; the engine would not use the proxy");
+    KT_REQUIRE(!m_address.isNull(), "no address other than loopback (the test runs in a network namespace of its "
+                                    "own that holds one); the engine would not use the proxy");
     m_proxy = std::make_unique<LocalProxy>(LocalProxy::Protected);
 }
 
