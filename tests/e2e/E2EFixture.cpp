@@ -10,8 +10,7 @@
 #include <QSettings>
 #include <QTcpServer>
 
-namespace {
-bool copyTree(const QString& from, const QString& to)
+bool E2EFixture::copyTree(const QString& from, const QString& to)
 {
     QDir source(from);
     if (!source.exists() || !QDir().mkpath(to))
@@ -26,7 +25,6 @@ bool copyTree(const QString& from, const QString& to)
         }
     }
     return true;
-}
 }
 
 E2EFixture::E2EFixture()

@@ -20,6 +20,8 @@ public:
     static void prepareProcess();
     // A port on 127.0.0.1 on which nothing listens.
     static quint16 closedPort();
+    // Copies a folder with everything below it; false when a part could not be copied.
+    static bool copyTree(const QString& from, const QString& to);
 
     bool isValid() const { return m_dir.isValid(); }
     QString folder() const { return m_dir.path(); }

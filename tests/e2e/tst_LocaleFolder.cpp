@@ -11,19 +11,6 @@ using Entry = WizardDriver::Entry;
 
 namespace {
 
-bool copyTree(const QString& from, const QString& to)
-{
-    QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
 struct Seen {
     QString caption;
     QList<WizardDriver::MessageBoxSeen> boxes;
@@ -73,7 +60,7 @@ void tst_LocaleFolder::translationOfTheFolderThenEnglishAgain()
 
     E2ECase german;
     const QString folder = german.fixture().folder() + QStringLiteral("/res/de_DE");
-    QVERIFY(copyTree(built, folder));
+    QVERIFY(E2EFixture::copyTree(built, folder));
     // This case's settings (no server anywhere), as in the English copy.
     QVERIFY(QFile::remove(folder + QStringLiteral("/Deployment.ini")));
     QVERIFY(QFile::copy(german.fixture().resourceFolder() + QStringLiteral("/Deployment.ini"),
