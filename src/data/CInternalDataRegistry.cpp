@@ -124,8 +124,6 @@ bool writeOut(QSettings& settings)
     const bool written = settings.status() != QSettings::AccessError && (!damaged || fileBytes(path) != before);
     if (!written && created)
         QFile::remove(path);
-    else if (QFileInfo::exists(path))
-        QFile::setPermissions(path, PrivateFile::kOwnerOnly);
     return written;
 }
 

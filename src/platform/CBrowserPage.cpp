@@ -261,15 +261,9 @@ void CBrowserPage::deliver(Event& event)
 
 bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    const QString text = url.toString(QUrl::FullyEncoded);
-    if (text.contains(KTHelpPage)) {
-        QTimer::singleShot(0, this, [this, url] { openHelp(url); });
+    bool followable = false;
+    if (!screenTarget(url, followable))
         return false;
-    }
-    const bool fakeFile = url.scheme().compare(FAKEFILE, Qt::CaseInsensitive) == 0;
-    const bool followable = !fakeFile && isShownByEngine(url);
-    if (!followable && !fakeFile)
-        platformLog(QStringLiteral("Navigation to another scheme is not followed: %1").arg(url.scheme()));
     if (!m_decidesNavigations)
         return followable;
 
@@ -303,12 +297,8 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
             return true;
         }
         bool cancel = false;
-        m_inNavigationCallback = true;
-        {
-            BusyGuard guard(this);
-            m_widget->raiseBeforeNavigate2Event(key, cancel);
-        }
-        m_inNavigationCallback = false;
+        if (!decideInCallback(key, cancel))
+            return false;
         if (!cancel) {
             m_loadPending = true;
             m_suppressCompleteKey.clear();
@@ -338,8 +328,19 @@ bool CBrowserPage::decideFrameNavigation(const QString& key)
         platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
         return true;
     }
-    QPointer<CBrowserPage> self(this);
     bool cancel = false;
+    if (!decideInCallback(key, cancel))
+        return false;
+    if (cancel) {
+        m_passKey.clear();
+        m_refusedFrameKeys.insert(key);
+    }
+    return !cancel;
+}
+
+bool CBrowserPage::decideInCallback(const QString& key, bool& cancel)
+{
+    QPointer<CBrowserPage> self(this);
     m_inNavigationCallback = true;
     {
         BusyGuard guard(this);
@@ -348,11 +349,20 @@ bool CBrowserPage::decideFrameNavigation(const QString& key)
     if (!self)
         return false;
     m_inNavigationCallback = false;
-    if (cancel) {
-        m_passKey.clear();
-        m_refusedFrameKeys.insert(key);
+    return true;
+}
+
+bool CBrowserPage::screenTarget(const QUrl& url, bool& followable)
+{
+    if (url.toString(QUrl::FullyEncoded).contains(KTHelpPage)) {
+        QTimer::singleShot(0, this, [this, url] { openHelp(url); });
+        return false;
     }
-    return !cancel;
+    const bool fakeFile = url.scheme().compare(FAKEFILE, Qt::CaseInsensitive) == 0;
+    followable = !fakeFile && isShownByEngine(url);
+    if (!followable && !fakeFile)
+        platformLog(QStringLiteral("Navigation to another scheme is not followed: %1").arg(url.scheme()));
+    return true;
 }
 
 void CBrowserPage::decide(const Event& event)
@@ -555,14 +565,9 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
         enqueue(std::move(event));
     } else if (kind == QLatin1String("hold")) {
         const QUrl target = QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8());
-        if (target.toString(QUrl::FullyEncoded).contains(KTHelpPage)) {
-            QTimer::singleShot(0, this, [this, target] { openHelp(target); });
+        bool followable = false;
+        if (!screenTarget(target, followable))
             return;
-        }
-        const bool fakeFile = target.scheme().compare(FAKEFILE, Qt::CaseInsensitive) == 0;
-        const bool followable = !fakeFile && isShownByEngine(target);
-        if (!followable && !fakeFile)
-            platformLog(QStringLiteral("Navigation to another scheme is not followed: %1").arg(target.scheme()));
         Event event;
         event.kind = EventKind::Decide;
         event.url = target;

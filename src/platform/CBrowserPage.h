@@ -89,6 +89,11 @@ private:
     void reissue(const Event& event);
     void release(const Event& event);
     bool decideFrameNavigation(const QString& key);
+    // Raises the decision inside Chromium's callback, where the page cannot be read; false when
+    // the page is gone afterwards.
+    bool decideInCallback(const QString& key, bool& cancel);
+    // Help links open the help dialog (false); followable: the engine may show the address.
+    bool screenTarget(const QUrl& url, bool& followable);
     void closeWindow();
     void onPageMessage(const QJsonObject& message);
     void completeSwallowedLoad();

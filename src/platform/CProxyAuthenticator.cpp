@@ -6,10 +6,9 @@
 #include <QAuthenticator>
 #include <QNetworkProxy>
 
-CProxyAuthenticator::CProxyAuthenticator(CBrowserPage* page, CBrowserWidget* widget)
+CProxyAuthenticator::CProxyAuthenticator(CBrowserPage* page)
     : QObject(page)
     , m_page(page)
-    , m_widget(widget)
 {
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
             &CProxyAuthenticator::onProxyAuthenticationRequired);
@@ -39,6 +38,6 @@ void CProxyAuthenticator::onProxyAuthenticationRequired(const QUrl& requestUrl, 
         return;
     }
     m_answered.remove(key);
-    platformLog(QStringLiteral("Proxy credentials not given; the load fails: %1").arg(logAddress(requestUrl)));
+    platformLog(QStringLiteral("Proxy credentials not given; the load fails: %1").arg(requestUrl.toString(QUrl::FullyEncoded)));
     *authenticator = QAuthenticator();
 }

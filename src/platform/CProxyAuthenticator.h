@@ -17,7 +17,7 @@ class CProxyAuthenticator : public QObject
     Q_OBJECT
 
 public:
-    CProxyAuthenticator(CBrowserPage* page, CBrowserWidget* widget);
+    explicit CProxyAuthenticator(CBrowserPage* page);
 
     void setSource(ProxyCredentialSource source) { m_source = std::move(source); }
 
@@ -26,7 +26,6 @@ private:
                                        const QString& proxyHost);
 
     QPointer<CBrowserPage> m_page;
-    QPointer<CBrowserWidget> m_widget;
     ProxyCredentialSource m_source;
     // Proxies that were given credentials: asking again means it refused them.
     QSet<QString> m_answered;

@@ -27,7 +27,7 @@ CWebEngineBrowserWidget::CWebEngineBrowserWidget(QWidget* parent, bool decidesNa
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     layout->addWidget(m_view);
-    m_proxyAuthenticator = new CProxyAuthenticator(m_page, this);
+    m_proxyAuthenticator = new CProxyAuthenticator(m_page);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &CWebEngineBrowserWidget::onRendererGone);
 }
 
@@ -48,7 +48,7 @@ void CWebEngineBrowserWidget::onRendererGone(int status, int exitCode)
     platformLog(QStringLiteral("The renderer ended (status %1, exit code %2) on %3")
                     .arg(status)
                     .arg(exitCode)
-                    .arg(logAddress(shown)));
+                    .arg(shown.toString(QUrl::FullyEncoded)));
     QPointer<CWebEngineBrowserWidget> self(this);
     m_page->runWhenIdle([self, shown] {
         if (!self)

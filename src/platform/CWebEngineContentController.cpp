@@ -54,7 +54,6 @@ struct CWebEngineContentController::Snapshot
         QString value;
         bool checked = false;
         QString checkedValue;
-        bool hasFormName = false;
         QString formName;
         QList<Option> selected;
     };
@@ -72,7 +71,6 @@ struct CWebEngineContentController::Snapshot
                 element.value = e.value(QStringLiteral("v")).toString();
                 element.checked = e.contains(QStringLiteral("c"));
                 element.checkedValue = e.value(QStringLiteral("c")).toString();
-                element.hasFormName = e.value(QStringLiteral("f")).isString();
                 element.formName = e.value(QStringLiteral("f")).toString();
                 for (const QJsonValue& option : e.value(QStringLiteral("s")).toArray()) {
                     const QJsonArray o = option.toArray();
@@ -267,7 +265,7 @@ QString CWebEngineContentController::getMultiChoices(const QString& form, const 
     if (const Snapshot* s = snapshot()) {
         QStringList values;
         for (const Snapshot::Element& e : s->byName.value(name)) {
-            if (e.checked && (form.isEmpty() || (e.hasFormName && e.formName == form)))
+            if (e.checked && (form.isEmpty() || e.formName == form))
                 values << e.checkedValue;
         }
         return values.join(QLatin1Char(','));
@@ -308,7 +306,7 @@ void CWebEngineContentController::setStyle(const QString& form, const QString& i
 
 void CWebEngineContentController::getPageTitle(QString& title)
 {
-    if (m_snapshot && m_pending.isEmpty()) {
+    if (m_snapshot) {
         title = m_snapshot->title;
         return;
     }

@@ -1,7 +1,6 @@
 #include "platform/PlatformLog.h"
 
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <syslog.h>
 
@@ -9,8 +8,7 @@ namespace {
 
 PlatformLogSink s_sink = nullptr;
 
-} // namespace
-
+// An address as the system log may show it: scheme, host and path.
 QString logAddress(const QString& url)
 {
     const qsizetype separator = url.indexOf(QLatin1String("://"));
@@ -20,7 +18,8 @@ QString logAddress(const QString& url)
         return colon < 0 ? QString() : url.left(colon + 1);
     }
     QString rest = url.mid(separator + 3);
-    const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+    const qsizetype end = rest.indexOf(queryOrFragment);
     if (end >= 0)
         rest.truncate(end);
     const qsizetype slash = rest.indexOf(QLatin1Char('/'));
@@ -35,10 +34,7 @@ QString logAddress(const QString& url)
     return url.left(separator + 3) + authority + path;
 }
 
-QString logAddress(const QUrl& url)
-{
-    return logAddress(url.toString(QUrl::FullyEncoded));
-}
+} // namespace
 
 QString logSafeText(const QString& message)
 {

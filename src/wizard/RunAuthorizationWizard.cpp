@@ -61,10 +61,7 @@ bool makeOwnFolder(QDir& parent, const QString& name)
 {
     if (parent.exists(name))
         return true;
-    if (!parent.mkpath(QStringLiteral(".")) || !parent.mkdir(name, PrivateFile::kOwnerOnlyFolder))
-        return false;
-    QFile::setPermissions(parent.filePath(name), PrivateFile::kOwnerOnlyFolder);
-    return true;
+    return parent.mkpath(QStringLiteral(".")) && parent.mkdir(name, PrivateFile::kOwnerOnlyFolder);
 }
 
 QString chooseRegDataPath(const OploAppData& record, const Utilities& utilities)

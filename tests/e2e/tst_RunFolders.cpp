@@ -6,19 +6,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
-
 using Entry = WizardDriver::Entry;
 
 namespace {
-
-mode_t modeOf(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return mode_t(-1);
-    return info.st_mode & 07777;
-}
 
 // The working folder for one test; the old one again when the test ends.
 class WorkingFolder
@@ -31,17 +21,6 @@ public:
 private:
     QString m_saved;
     bool m_ok = false;
-};
-
-// A umask under which every new file and folder would be open to everybody.
-class OpenUmask
-{
-public:
-    OpenUmask() : m_saved(::umask(0)) {}
-    ~OpenUmask() { ::umask(m_saved); }
-
-private:
-    mode_t m_saved;
 };
 
 }
@@ -110,8 +89,8 @@ void tst_RunFolders::relativeRegDataFolderKeepsItsMode()
     QVERIFY(d.ranCleanly());
     QCOMPARE(rc, 3);
     QCOMPARE(c.fixture().regDataValue(c.record(), QStringLiteral("fname")), QStringLiteral("Anna"));
-    QCOMPARE(modeOf(c.fixture().regDataPath(c.record())), mode_t(0600));
-    QCOMPARE(modeOf(folder), mode_t(0755));
+    QCOMPARE(TestEnvironment::modeOf(c.fixture().regDataPath(c.record())), mode_t(0600));
+    QCOMPARE(TestEnvironment::modeOf(folder), mode_t(0755));
 }
 
 // Without a folder of the host the wizard makes its own below the user's data folder.
@@ -131,7 +110,7 @@ void tst_RunFolders::ownDataFolderIsPrivate()
     QVERIFY(d.ranCleanly());
     QCOMPARE(rc, 3);
     QVERIFY(QFileInfo(own).isDir());
-    QCOMPARE(modeOf(own), mode_t(0700));
+    QCOMPARE(TestEnvironment::modeOf(own), mode_t(0700));
 }
 
 KT_E2E_MAIN(tst_RunFolders)

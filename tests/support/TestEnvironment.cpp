@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include <QFile>
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -37,6 +39,14 @@ QString TestEnvironment::fixturesDir()
 QString TestEnvironment::sampleResourcesDir()
 {
     return qEnvironmentVariable("KANTREL_SAMPLE_RESOURCES");
+}
+
+mode_t TestEnvironment::modeOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return mode_t(-1);
+    return info.st_mode & 07777;
 }
 
 bool TestEnvironment::everythingRequired()

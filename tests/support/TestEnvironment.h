@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 // Gives a test process its own HOME, TMPDIR and XDG folders, so that nothing it does
 // touches the machine's settings. Call before the application object is created.
 class TestEnvironment
@@ -24,8 +26,24 @@ public:
     // The full path of a program on PATH; empty when it is missing.
     static QString program(const QString& name);
 
+    // The permission bits of a file or folder; (mode_t)-1 when it does not exist.
+    static mode_t modeOf(const QString& path);
+
 private:
     QTemporaryDir m_dir;
+};
+
+// A umask under which every new file and folder would be open to everybody, while it lives.
+class OpenUmask
+{
+public:
+    OpenUmask() : m_saved(::umask(0)) {}
+    ~OpenUmask() { ::umask(m_saved); }
+    OpenUmask(const OpenUmask&) = delete;
+    OpenUmask& operator=(const OpenUmask&) = delete;
+
+private:
+    mode_t m_saved;
 };
 
 // Skips the test when the condition does not hold, or fails it when everything is required.

@@ -666,22 +666,23 @@ void tst_RegistrationDataFile::savedFileIsPrivate()
     QFETCH(bool, profileWrite);
     QTemporaryDir dir;
     Run run(dir.path());
-    const mode_t savedMask = ::umask(0);
-    if (!existing.isEmpty()) {
-        run.writeFile(existing);
-        QVERIFY(QFile::setPermissions(run.data.m_szRegDataINI, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                                   | QFile::ReadOther | QFile::WriteOther));
+    bool written = false;
+    {
+        OpenUmask open;
+        if (!existing.isEmpty()) {
+            run.writeFile(existing);
+            QVERIFY(QFile::setPermissions(run.data.m_szRegDataINI, QFile::ReadOwner | QFile::WriteOwner
+                                                                       | QFile::ReadGroup | QFile::ReadOther
+                                                                       | QFile::WriteOther));
+        }
+        run.data.fname = QStringLiteral("Anna");
+        written = profileWrite
+            ? run.data.KTSetProfileString(USER_DATA_SECTION_KEY, USER_FIRSTNAME_KEY, QStringLiteral("Anna"))
+            : run.data.Save();
     }
-    run.data.fname = QStringLiteral("Anna");
-    const bool written = profileWrite
-        ? run.data.KTSetProfileString(USER_DATA_SECTION_KEY, USER_FIRSTNAME_KEY, QStringLiteral("Anna"))
-        : run.data.Save();
-    ::umask(savedMask);
     QVERIFY(written);
     QCOMPARE(run.stored(USER_FIRSTNAME_KEY), QStringLiteral("Anna"));
-    struct stat info {};
-    QCOMPARE(::stat(QFile::encodeName(run.data.m_szRegDataINI).constData(), &info), 0);
-    QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    QCOMPARE(TestEnvironment::modeOf(run.data.m_szRegDataINI), mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(tst_RegistrationDataFile)

@@ -4,8 +4,6 @@
 
 #include <QTime>
 
-#include <sys/stat.h>
-
 namespace {
 
 // Writes the named file of the registration data folder once; returns its path, or an empty
@@ -53,14 +51,6 @@ QString writeOnce(DocumentRun& run, const QString& writer)
     return QString();
 }
 
-mode_t modeOf(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return mode_t(-1);
-    return info.st_mode & 07777;
-}
-
 }
 
 class tst_PrivateFiles : public QObject
@@ -93,17 +83,19 @@ void tst_PrivateFiles::ownerOnly()
     DocumentRun run;
     fillSmallRecord(run);
     run.data.m_bDebugOplo = true;
-    const mode_t savedMask = ::umask(0);
-    const QString path = writeOnce(run, writer);
-    if (replace && !path.isEmpty()) {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                        | QFile::ReadOther | QFile::WriteOther);
-        writeOnce(run, writer);
+    QString path;
+    {
+        OpenUmask open;
+        path = writeOnce(run, writer);
+        if (replace && !path.isEmpty()) {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                            | QFile::ReadOther | QFile::WriteOther);
+            writeOnce(run, writer);
+        }
     }
-    ::umask(savedMask);
     QVERIFY2(!path.isEmpty(), "the writer reported a failure");
     QVERIFY(QFileInfo(path).size() > 0);
-    QCOMPARE(modeOf(path), mode_t(0600));
+    QCOMPARE(TestEnvironment::modeOf(path), mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(tst_PrivateFiles)

@@ -22,11 +22,11 @@
 #include <memory>
 
 // Runs a script in the page's own world, as the page's scripts would.
-inline QVariant runInPage(QWebEnginePage* page, const QString& script)
+inline QVariant runInPage(QWebEnginePage* page, const QString& script, quint32 world = QWebEngineScript::MainWorld)
 {
     auto result = std::make_shared<QVariant>();
     auto done = std::make_shared<bool>(false);
-    page->runJavaScript(script, QWebEngineScript::MainWorld, [result, done](const QVariant& v) {
+    page->runJavaScript(script, world, [result, done](const QVariant& v) {
         *result = v;
         *done = true;
     });

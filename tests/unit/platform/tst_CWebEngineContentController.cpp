@@ -7,28 +7,19 @@
 
 namespace {
 
-QVariant runInWorld(QWebEnginePage* page, const QString& script)
-{
-    auto result = std::make_shared<QVariant>();
-    auto done = std::make_shared<bool>(false);
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [result, done](const QVariant& v) {
-        *result = v;
-        *done = true;
-    });
-    return QTest::qWaitFor([done] { return *done; }, 15000) ? *result : QVariant();
-}
-
 // Every script call of the content object runs window.__ktc.run once; count them from now on.
 void countCalls(QWebEnginePage* page)
 {
-    runInWorld(page, QStringLiteral("(function () { var k = window.__ktc, run = k.run; k.calls = 0;"
-                                    " k.run = function () { ++k.calls; return run.apply(null, arguments); };"
-                                    " return true; })()"));
+    runInPage(page,
+              QStringLiteral("(function () { var k = window.__ktc, run = k.run; k.calls = 0;"
+                             " k.run = function () { ++k.calls; return run.apply(null, arguments); };"
+                             " return true; })()"),
+              QWebEngineScript::ApplicationWorld);
 }
 
 int calls(QWebEnginePage* page)
 {
-    return runInWorld(page, QStringLiteral("window.__ktc.calls")).toInt();
+    return runInPage(page, QStringLiteral("window.__ktc.calls"), QWebEngineScript::ApplicationWorld).toInt();
 }
 
 using Batch = CWebEngineContentController::Batch;
@@ -456,10 +447,12 @@ void tst_CWebEngineContentController::titleFromThePageObject()
 
 void tst_CWebEngineContentController::documentWithoutTheScriptGetsIt()
 {
-    QVERIFY(runInWorld(m_browser->page(), QStringLiteral("delete window.__ktc; window.__ktc === undefined")).toBool());
+    QVERIFY(runInPage(m_browser->page(), QStringLiteral("delete window.__ktc; window.__ktc === undefined"),
+                      QWebEngineScript::ApplicationWorld).toBool());
     m_content.reset(m_browser->getContent());
     QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Anna"));
-    QVERIFY(runInWorld(m_browser->page(), QStringLiteral("typeof window.__ktc.run === 'function'")).toBool());
+    QVERIFY(runInPage(m_browser->page(), QStringLiteral("typeof window.__ktc.run === 'function'"),
+                      QWebEngineScript::ApplicationWorld).toBool());
 }
 
 KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)

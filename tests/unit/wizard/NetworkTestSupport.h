@@ -199,6 +199,34 @@ struct CredentialAnswer
     QString hostLabel;
 };
 
+// Answers every credential form that comes up, as a user would, and counts them.
+class FormAnswerer : public QObject
+{
+public:
+    FormAnswerer(bool confirm, const QString& user, const QString& password)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [=] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QStringLiteral("ProxyUserCrendential") || dialog == m_last)
+                return;
+            m_last = dialog;
+            m_titles << dialog->windowTitle();
+            dialog->findChild<QLineEdit*>(QStringLiteral("IDS_UserName"))->setText(user);
+            dialog->findChild<QLineEdit*>(QStringLiteral("IDS_Password"))->setText(password);
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                ->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                ->click();
+        });
+        m_timer.start();
+    }
+    QStringList m_titles;
+
+private:
+    QTimer m_timer;
+    QPointer<QDialog> m_last;
+};
+
 // Answers the credential dialog once it is up, as a user would.
 inline void answerCredentialDialog(CredentialAnswer* answer, bool confirm, const QString& user, const QString& password)
 {

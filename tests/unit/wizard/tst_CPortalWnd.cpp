@@ -1,5 +1,6 @@
 #include "FakeBrowserWidget.h"
 #include "MessageBoxAnswerer.h"
+#include "NetworkTestSupport.h"
 #include "TestEnvironment.h"
 
 #include "data/CInternalData.h"
@@ -81,13 +82,8 @@ public:
         const quint16 port = m_server.serverPort();
         if (!online)
             m_server.close();
-        const QString ini = folder + QStringLiteral("/Deployment.ini");
-        QFile file(ini);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(QStringLiteral("[Deployment]\nMakerWebHost=127.0.0.1\nMakerWebPort=%1\n").arg(port).toUtf8());
-        file.close();
-        Deployment::setCurrent(Deployment::fromFile(ini));
+        useDeployment(folder, {{QStringLiteral("MakerWebHost"), QStringLiteral("127.0.0.1")},
+                               {QStringLiteral("MakerWebPort"), QString::number(port)}});
         m_ready = true;
     }
     ~ProbeTarget() { Deployment::setCurrent(m_saved); }
@@ -922,17 +918,8 @@ void tst_CPortalWnd::proxyCredentialsOfTheRun()
     QCOMPARE(user, QStringLiteral("grace"));
     QCOMPARE(password, QStringLiteral("s3cret"));
 
-    QStringList forms;
-    QTimer timer;
-    timer.setInterval(20);
-    connect(&timer, &QTimer::timeout, this, [&forms] {
-        auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!form || form->objectName() != QStringLiteral("ProxyUserCrendential"))
-            return;
-        forms << form->windowTitle();
-        form->reject();
-    });
-    timer.start();
+    FormAnswerer answerer(false, QString(), QString());
+    const QStringList& forms = answerer.m_titles;
     QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, true, user, password));
     QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("other.example"), 8080, false, user, password));
     QCOMPARE(forms, (QStringList{QStringLiteral("Connect to proxy.example:3128"), QStringLiteral("Connect to other.example:8080")}));

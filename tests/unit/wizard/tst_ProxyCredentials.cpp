@@ -63,34 +63,6 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
 
-// Answers every credential form that comes up, as a user would, and counts them.
-class FormAnswerer : public QObject
-{
-public:
-    FormAnswerer(bool confirm, const QString& user, const QString& password)
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [=] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != QStringLiteral("ProxyUserCrendential") || dialog == m_last)
-                return;
-            m_last = dialog;
-            m_titles << dialog->windowTitle();
-            dialog->findChild<QLineEdit*>(QStringLiteral("IDS_UserName"))->setText(user);
-            dialog->findChild<QLineEdit*>(QStringLiteral("IDS_Password"))->setText(password);
-            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
-                ->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
-                ->click();
-        });
-        m_timer.start();
-    }
-    QStringList m_titles;
-
-private:
-    QTimer m_timer;
-    QPointer<QDialog> m_last;
-};
-
 QString basic(const QString& user, const QString& password)
 {
     return QStringLiteral("Basic ") + QString::fromLatin1((user + QLatin1Char(':') + password).toLatin1().toBase64());
