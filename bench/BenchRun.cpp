@@ -149,8 +149,9 @@ void BenchRun::onLoadFinished(bool ok)
             QStringList starts;
             for (qint64 t : std::as_const(m_startsSinceClick))
                 starts << QString::number((t - m_clickAt) / 1000.0, 'f', 1);
-            std::fprintf(stderr, "trace: %s loaded %.1f ms after the click, starts at [%s]\n",
-                         qPrintable(m_view->url().toString()), (at - m_clickAt) / 1000.0,
+            const QByteArray side = qgetenv("KANTREL_BENCH_SIDE");
+            std::fprintf(stderr, "trace: %s %s loaded %.1f ms after the click, starts at [%s]\n", side.constData(),
+                         qPrintable(m_view->url().fileName()), (at - m_clickAt) / 1000.0,
                          qPrintable(starts.join(QStringLiteral(", "))));
         }
         m_clickAt = -1;

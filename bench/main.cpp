@@ -84,6 +84,7 @@ int runChild(const QCommandLineParser& args)
     watchdog.start(kWatchdogSeconds * 1000);
 
     const int changes = args.value(QStringLiteral("changes")).toInt();
+    qputenv("KANTREL_BENCH_SIDE", args.value(QStringLiteral("child")).toLatin1());
     E2ECase c(E2ECase::Network::Offline);
     QJsonObject results;
     bool ok = false;

@@ -60,6 +60,33 @@ bool replaceWithoutSync(const QString& path, const QByteArray& bytes)
     return false;
 }
 
+// The file is this user's private regular file and holds exactly these bytes: they are forced to the
+// disk, as a new file would be, and nothing is written.
+bool alreadyHolds(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                && (st.st_mode & 07777) == (S_IRUSR | S_IWUSR) && st.st_size == bytes.size();
+    if (same) {
+        QByteArray current(bytes.size(), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < current.size()) {
+            const ssize_t n = ::read(fd, current.data() + done, size_t(current.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        same = done == current.size() && current == bytes && ::fdatasync(fd) == 0;
+    }
+    ::close(fd);
+    return same;
+}
+
 } // namespace
 
 QByteArray DocumentFile::encode(const QString& text, Encoding encoding)
@@ -81,6 +108,9 @@ QByteArray DocumentFile::encode(const QString& text, Encoding encoding)
 
 bool DocumentFile::write(const QString& path, const QString& text, Encoding encoding)
 {
+    const QByteArray bytes = encode(text, encoding);
+    if (alreadyHolds(path, bytes))
+        return true;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -89,7 +119,6 @@ bool DocumentFile::write(const QString& path, const QString& text, Encoding enco
         file.cancelWriting();
         return false;
     }
-    const QByteArray bytes = encode(text, encoding);
     // flush() before commit(): a buffered write that fails only when flushed (a full disk, a size
     // limit) would otherwise be committed cut short over the old file.
     if (file.write(bytes) != bytes.size() || !file.flush()) {

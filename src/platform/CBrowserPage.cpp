@@ -173,9 +173,15 @@ QVariant CBrowserPage::evaluate(const QString& script)
     auto answer = std::make_shared<Answer>();
     QPointer<CBrowserPage> self(this);
     BusyGuard guard(this);
-    runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) {
+    // The page may change with this call: a snapshot it sent before is no longer the page.
+    m_decisionSnapshot = QString();
+    ++m_pageCalls;
+    ++m_callsUnderWay;
+    runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer, self](const QVariant& value) {
         answer->value = value;
         answer->done = true;
+        if (self)
+            --self->m_callsUnderWay;
         if (answer->loop)
             answer->loop->quit();
     });
@@ -194,6 +200,13 @@ QVariant CBrowserPage::evaluate(const QString& script)
             platformLog(QStringLiteral("The page did not answer a read in time"));
     }
     return answer->done ? answer->value : QVariant();
+}
+
+QString CBrowserPage::takeDecisionSnapshot()
+{
+    QString taken;
+    std::swap(taken, m_decisionSnapshot);
+    return taken;
 }
 
 void CBrowserPage::runWhenIdle(std::function<void()> task)
@@ -268,6 +281,9 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         return followable;
 
     const QString key = decisionKey(url);
+    LeavingSnapshot leaving;
+    if (isMainFrame)
+        std::swap(leaving, m_leavingSnapshot);
     if (followable && !m_passKey.isEmpty() && key == m_passKey) {
         m_passKey.clear();
         if (isMainFrame) {
@@ -311,6 +327,10 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     event.url = url;
     event.type = type;
     event.neverLoad = !followable;
+    if (leaving.key == key && !leaving.text.isNull()) {
+        event.snapshot = leaving.text;
+        event.snapshotCalls = leaving.calls;
+    }
     // While Chromium asks, the history's current entry is the one it is about to show.
     if (type == NavigationTypeBackForward)
         event.historyIndex = history()->currentItemIndex();
@@ -373,9 +393,11 @@ void CBrowserPage::decide(const Event& event)
     const int ownNavigations = m_ownNavigations;
     QPointer<CBrowserPage> self(this);
     bool cancel = false;
+    m_decisionSnapshot = event.snapshotCalls == m_pageCalls ? event.snapshot : QString();
     m_widget->raiseBeforeNavigate2Event(key, cancel);
     if (!self)
         return;
+    m_decisionSnapshot = QString();
     if (cancel || event.neverLoad) {
         if (cancel)
             m_passKey.clear();
@@ -402,7 +424,11 @@ void CBrowserPage::release(const Event& event)
                              .arg(path)
                              .arg(event.holdId);
     QPointer<CBrowserPage> self(this);
+    ++m_pageCalls;
+    ++m_callsUnderWay;
     runJavaScript(call, QWebEngineScript::ApplicationWorld, [self, key](const QVariant& sent) {
+        if (self)
+            --self->m_callsUnderWay;
         if (sent.toBool() || !self)
             return;
         if (self->m_passKey == key)
@@ -544,7 +570,18 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
         if (path.isEmpty()) {
             m_refusedFrameKeys.clear();
             m_freshReloadKey.clear();
+            m_leavingSnapshot = LeavingSnapshot();
         }
+    } else if (kind == QLatin1String("snap")) {
+        m_leavingSnapshot = LeavingSnapshot();
+        if (path.isEmpty()) {
+            const QUrl target = QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8());
+            m_leavingSnapshot.key = decisionKey(target);
+            m_leavingSnapshot.text = arrivedSnapshot(message);
+            m_leavingSnapshot.calls = m_pageCalls;
+        }
+    } else if (kind == QLatin1String("snap-off")) {
+        m_leavingSnapshot = LeavingSnapshot();
     } else if (kind == QLatin1String("loaded")) {
         for (const QJsonValue& failed : message.value(QLatin1String("failed")).toArray()) {
             const QUrl target = QUrl::fromEncoded(failed.toString().toUtf8());
@@ -577,8 +614,20 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
         event.held = true;
         event.holdId = message.value(QLatin1String("id")).toInt();
         event.framePath = path;
+        if (path.isEmpty()) {
+            event.snapshot = arrivedSnapshot(message);
+            event.snapshotCalls = m_pageCalls;
+        }
         enqueue(std::move(event));
     }
+}
+
+QString CBrowserPage::arrivedSnapshot(const QJsonObject& message) const
+{
+    const QJsonValue snap = message.value(QLatin1String("snap"));
+    if (m_callsUnderWay > 0 || !snap.isString())
+        return QString();
+    return snap.toString();
 }
 
 void CBrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)

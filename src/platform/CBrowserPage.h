@@ -39,6 +39,12 @@ public:
     QVariant evaluate(const QString& script);
     static void setAnswerTimeout(int ms) { s_answerTimeoutMs = ms; }
 
+    // The named fields of the main document as the page sent them with the navigation being
+    // decided; a null text when the page must be read instead (none came, or the wizard has talked
+    // to the page since). Given once per decision.
+    QString takeDecisionSnapshot();
+    void dropDecisionSnapshot() { m_decisionSnapshot = QString(); }
+
     void runWhenIdle(std::function<void()> task);
     bool isBusy() const { return m_busy > 0; }
     // The wizard started a load itself: a navigation still being decided is superseded.
@@ -79,6 +85,15 @@ private:
         int holdId = 0;
         int historyIndex = -1;
         QJsonArray framePath;
+        QString snapshot;
+        quint64 snapshotCalls = 0;
+    };
+    // A snapshot the page sent before a navigation that the browser is about to be asked for.
+    struct LeavingSnapshot
+    {
+        QString key;
+        QString text;
+        quint64 calls = 0;
     };
 
     void enqueue(Event event);
@@ -96,6 +111,9 @@ private:
     bool screenTarget(const QUrl& url, bool& followable);
     void closeWindow();
     void onPageMessage(const QJsonObject& message);
+    // Null when a call to the page was under way as the message came: the page may have taken the
+    // snapshot before that call's changes.
+    QString arrivedSnapshot(const QJsonObject& message) const;
     void completeSwallowedLoad();
     void pollSwallowedLoad();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
@@ -108,6 +126,10 @@ private:
     QTimer m_drainTimer;
     QTimer m_readyPollTimer;
     int m_busy = 0;
+    quint64 m_pageCalls = 0;
+    int m_callsUnderWay = 0;
+    LeavingSnapshot m_leavingSnapshot;
+    QString m_decisionSnapshot;
     int m_ownNavigations = 0;
     bool m_inNavigationCallback = false;
     bool m_decidesNavigations = true;

@@ -58,9 +58,9 @@ struct CWebEngineContentController::Snapshot
         QList<Option> selected;
     };
 
-    explicit Snapshot(const QVariantMap& answer)
+    explicit Snapshot(const QString& text)
     {
-        const QJsonObject all = QJsonDocument::fromJson(answer.value(QStringLiteral("j")).toString().toUtf8()).object();
+        const QJsonObject all = QJsonDocument::fromJson(text.toUtf8()).object();
         const QJsonObject names = all.value(QStringLiteral("n")).toObject();
         for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
             QList<Element>& list = byName[it.key()];
@@ -150,6 +150,15 @@ void CWebEngineContentController::flushAll()
     flushOthers(nullptr);
 }
 
+bool CWebEngineContentController::anyPending()
+{
+    for (const CWebEngineContentController* c : std::as_const(liveObjects())) {
+        if (!c->m_pending.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 void CWebEngineContentController::flushOthers(const CWebEngineContentController* except)
 {
     // A flush waits for the page, and objects may come and go meanwhile.
@@ -162,8 +171,11 @@ void CWebEngineContentController::flushOthers(const CWebEngineContentController*
 
 void CWebEngineContentController::dropSnapshots()
 {
-    for (CWebEngineContentController* c : std::as_const(liveObjects()))
+    for (CWebEngineContentController* c : std::as_const(liveObjects())) {
         c->m_snapshot.reset();
+        if (c->m_page)
+            c->m_page->dropDecisionSnapshot();
+    }
 }
 
 QVariantMap CWebEngineContentController::send(const QJsonArray& calls)
@@ -208,8 +220,16 @@ const CWebEngineContentController::Snapshot* CWebEngineContentController::snapsh
 {
     if (s_batchDepth == 0)
         return nullptr;
-    if (!m_snapshot)
-        m_snapshot = std::make_unique<Snapshot>(call(QStringLiteral("snapshot"), {}));
+    if (!m_snapshot) {
+        // What the page sent with the navigation being decided, when nothing was queued for it
+        // since.
+        QString sent;
+        if (m_page && m_framePath.isEmpty() && *m_sameDocument && !anyPending())
+            sent = m_page->takeDecisionSnapshot();
+        if (sent.isNull())
+            sent = call(QStringLiteral("snapshot"), {}).value(QStringLiteral("j")).toString();
+        m_snapshot = std::make_unique<Snapshot>(sent);
+    }
     return m_snapshot.get();
 }
 

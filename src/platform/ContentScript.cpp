@@ -168,6 +168,11 @@ var ops = {
 };
 
 ktc.attach = function (token) { ktc.docs[token] = true; return true; };
+// The snapshot's text for the main document, or null; the navigation script sends it along with
+// a navigation the page starts.
+ktc.snapshotText = function () {
+    try { return ops.snapshot(document).j; } catch (e) { return null; }
+};
 
 // Runs the operations in order on the document of the token and answers with the last one's
 // result; an operation that fails does not stop the ones after it.

@@ -59,9 +59,26 @@ function plainLocalStep(e) {
     return true;
 }
 
+// The wizard reads the fields of the page it leaves: they go with the navigation, read as the user
+// left them, so that the decision needs no second look at the page.
+function leavingSnapshot() {
+    if (window !== window.top) return null;
+    var k = window.__ktc;
+    return k && typeof k.snapshotText === 'function' ? k.snapshotText() : null;
+}
+
 if (typeof navigation === 'object' && navigation) {
     navigation.addEventListener('navigate', function (e) {
-        if (nav.releasing || !e.cancelable || e.hashChange || e.downloadRequest || plainLocalStep(e)) return;
+        if (nav.releasing || !e.cancelable || e.hashChange || e.downloadRequest) return;
+        if (plainLocalStep(e)) {
+            var snap = leavingSnapshot();
+            if (snap === null) return;
+            send({ k: 'snap', url: e.destination.url, snap: snap });
+            // A page script that cancels the navigation after this listener leaves the fields to
+            // change before anything is decided.
+            if (e.signal) e.signal.addEventListener('abort', function () { send({ k: 'snap-off' }); });
+            return;
+        }
         // A form submission starts from a task of its own, after the release has returned.
         if (e.formData && nav.releasedPost !== null && nav.releasedPost === canonical(e.destination.url)) {
             nav.releasedPost = null;
@@ -72,7 +89,10 @@ if (typeof navigation === 'object' && navigation) {
         if (held.post) held.submit = nav.lastSubmit;
         nav.lastSubmit = null;
         nav.held = held;
-        send({ k: 'hold', id: held.id, url: held.url, type: held.type, post: held.post });
+        var message = { k: 'hold', id: held.id, url: held.url, type: held.type, post: held.post };
+        var snap = leavingSnapshot();
+        if (snap !== null) message.snap = snap;
+        send(message);
     });
 }
 

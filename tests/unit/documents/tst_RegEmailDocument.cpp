@@ -56,6 +56,7 @@ private slots:
     void hostileValuesRoundTrip_data();
     void hostileValuesRoundTrip();
     void unwritableFolder();
+    void sameDocumentAgainIsLeftAlone();
 };
 
 void tst_RegEmailDocument::documentIsExact()
@@ -231,6 +232,39 @@ void tst_RegEmailDocument::unwritableFolder()
     run.data.m_szRegDataPath.clear();
     QCOMPARE(run.utilities.CreateRegEmailXML(), 1);
     QVERIFY(!QFile::exists(run.utilities.GetRegEmailXML()));
+}
+
+// Written again with the same data, the private file stays as it is; a file that others may read
+// is replaced by a private one even when it holds the same bytes.
+void tst_RegEmailDocument::sameDocumentAgainIsLeftAlone()
+{
+    DocumentRun run;
+    fillSmallRecord(run);
+    const QString path = documentPath(run);
+    auto inode = [&path] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : quint64(0);
+    };
+    QCOMPARE(run.utilities.CreateRegEmailXML(), 0);
+    const QByteArray first = readAll(path);
+    const quint64 firstInode = inode();
+    QVERIFY(firstInode != 0);
+
+    QCOMPARE(run.utilities.CreateRegEmailXML(), 0);
+    QCOMPARE(inode(), firstInode);
+    QCOMPARE(readAll(path), first);
+
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    QCOMPARE(run.utilities.CreateRegEmailXML(), 0);
+    QVERIFY(inode() != firstInode);
+    QCOMPARE(readAll(path), first);
+    QCOMPARE(TestEnvironment::modeOf(path), mode_t(0600));
+
+    run.data.city = QStringLiteral("Elsewhere");
+    const quint64 privateInode = inode();
+    QCOMPARE(run.utilities.CreateRegEmailXML(), 0);
+    QVERIFY(inode() != privateInode);
+    QVERIFY(readAll(path).contains("Elsewhere"));
 }
 
 QTEST_MAIN(tst_RegEmailDocument)

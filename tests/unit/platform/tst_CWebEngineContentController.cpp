@@ -24,6 +24,8 @@ int calls(QWebEnginePage* page)
 
 using Batch = CWebEngineContentController::Batch;
 
+const QString kTypeNote = QStringLiteral("document.getElementsByName('note')[0].value = 'typed';");
+
 } // namespace
 
 // Every operation of the content object on a fixture page, each row on a fresh load.
@@ -53,8 +55,15 @@ private slots:
     void titleFromThePageObject_data();
     void titleFromThePageObject();
     void documentWithoutTheScriptGetsIt();
+    void decisionReadsWhatThePageSentWithTheNavigation_data();
+    void decisionReadsWhatThePageSentWithTheNavigation();
+    void callToThePageBeforeTheDecisionMakesItReadThePage();
+    void navigationThePageCancelledLeavesNothingToReadLater();
 
 private:
+    // Connects a decision that reads the text field "note" and refuses the navigation.
+    QMetaObject::Connection readNoteInDecisions(QString* seen, int* decisions);
+
     std::unique_ptr<FixtureCopy> m_files;
     std::unique_ptr<CWebEngineBrowserWidget> m_browser;
     std::unique_ptr<IContentController> m_content;
@@ -453,6 +462,81 @@ void tst_CWebEngineContentController::documentWithoutTheScriptGetsIt()
     QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Anna"));
     QVERIFY(runInPage(m_browser->page(), QStringLiteral("typeof window.__ktc.run === 'function'"),
                       QWebEngineScript::ApplicationWorld).toBool());
+}
+
+
+QMetaObject::Connection tst_CWebEngineContentController::readNoteInDecisions(QString* seen, int* decisions)
+{
+    return connect(
+        m_browser.get(), &CBrowserWidget::sigBeforeNavigate2, this,
+        [this, seen, decisions](QString, bool& cancel) {
+            *seen = m_content->getTextValue(QString(), QStringLiteral("note"), 0);
+            ++*decisions;
+            cancel = true;
+        },
+        Qt::DirectConnection);
+}
+
+void tst_CWebEngineContentController::decisionReadsWhatThePageSentWithTheNavigation_data()
+{
+    QTest::addColumn<QString>("navigation");
+    QTest::newRow("link") << QStringLiteral("document.getElementsByName('link')[0].click();");
+    QTest::newRow("script") << QStringLiteral("location.href = 'b.html';");
+    QTest::newRow("form post")
+        << QStringLiteral("var f = document.createElement('form'); f.method = 'post'; f.action = 'posted.html';"
+                          " document.body.appendChild(f); f.submit();");
+}
+
+void tst_CWebEngineContentController::decisionReadsWhatThePageSentWithTheNavigation()
+{
+    QFETCH(QString, navigation);
+    QString seen;
+    int decisions = 0;
+    const QMetaObject::Connection decision = readNoteInDecisions(&seen, &decisions);
+    countCalls(m_browser->page());
+    runInPage(m_browser->page(), kTypeNote + navigation);
+    QTRY_COMPARE(decisions, 1);
+    disconnect(decision);
+    QCOMPARE(seen, QStringLiteral("typed"));
+    QCOMPARE(calls(m_browser->page()), 0);
+}
+
+void tst_CWebEngineContentController::callToThePageBeforeTheDecisionMakesItReadThePage()
+{
+    auto* page = qobject_cast<CBrowserPage*>(m_browser->page());
+    QVERIFY(page);
+    QString seen;
+    int decisions = 0;
+    const QMetaObject::Connection decision = readNoteInDecisions(&seen, &decisions);
+    auto busy = std::make_unique<CBrowserPage::BusyGuard>(page);
+    runInPage(page, kTypeNote + QStringLiteral("document.getElementsByName('link')[0].click();"));
+    // The navigation waits for its decision behind the busy page; the wizard writes meanwhile.
+    QTest::qWait(300);
+    QCOMPARE(decisions, 0);
+    m_content->setTextValue(QString(), QStringLiteral("note"), QStringLiteral("written"), 0);
+    busy.reset();
+    QTRY_COMPARE(decisions, 1);
+    disconnect(decision);
+    QCOMPARE(seen, QStringLiteral("written"));
+}
+
+void tst_CWebEngineContentController::navigationThePageCancelledLeavesNothingToReadLater()
+{
+    QString seen;
+    int decisions = 0;
+    const QMetaObject::Connection decision = readNoteInDecisions(&seen, &decisions);
+    // The page's own listener cancels the first navigation after the browser's script saw it.
+    runInPage(m_browser->page(),
+              QStringLiteral("navigation.addEventListener('navigate', function (e) {"
+                             " if (!window.cancelledOnce) { window.cancelledOnce = true; e.preventDefault(); } });")
+                  + kTypeNote + QStringLiteral("document.getElementsByName('link')[0].click();"));
+    QTest::qWait(300);
+    QCOMPARE(decisions, 0);
+    runInPage(m_browser->page(), QStringLiteral("document.getElementsByName('note')[0].value = 'later';"));
+    m_browser->navigate(m_files->url(QStringLiteral("a.html")).toString(QUrl::FullyEncoded));
+    QTRY_COMPARE(decisions, 1);
+    disconnect(decision);
+    QCOMPARE(seen, QStringLiteral("later"));
 }
 
 KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)
