@@ -54,6 +54,28 @@ function documentAt(path) {
     try { return w.document || null; } catch (e) { return null; }
 }
 
+// The chosen options among an element's children: [place among the children, value, text], or
+// null. Only elements with an option child are looked at one child at a time, and a list whose
+// children are all options only at its chosen ones: the first look at an element costs most.
+function chosenOptions(e) {
+    if (!e.firstElementChild || !e.querySelector(':scope > option')) return null;
+    var sel = null, o, j;
+    if (e.tagName === 'SELECT' && e.querySelectorAll(':scope > option').length === e.children.length) {
+        var chosen = e.selectedOptions;
+        for (j = 0; j < chosen.length; ++j) {
+            o = chosen[j];
+            (sel = sel || []).push([o.index, o.value, o.innerHTML]);
+        }
+        return sel;
+    }
+    var kids = e.children;
+    for (j = 0; j < kids.length; ++j) {
+        o = kids[j];
+        if (isOption(o) && o.selected) (sel = sel || []).push([j, o.value, o.innerHTML]);
+    }
+    return sel;
+}
+
 var ops = {
     getTextValue: function (d, a) {
         var e = byName(d, a[1])[a[2]];
@@ -153,11 +175,7 @@ var ops = {
             if (isText(e)) f.v = String(e.value);
             if (e.checked === true) f.c = String(e.value);
             if (e.form) f.f = formName(e.form);
-            var kids = e.children, sel = null;
-            for (var j = 0; j < kids.length; ++j) {
-                var o = kids[j];
-                if (isOption(o) && o.selected) (sel = sel || []).push([j, o.value, o.innerHTML]);
-            }
+            var sel = chosenOptions(e);
             if (sel) f.s = sel;
             if (!Object.prototype.hasOwnProperty.call(names, n)) names[n] = [];
             names[n].push(f);

@@ -162,6 +162,7 @@ void tst_CWebEngineContentController::getSelectValue_data()
     QTest::newRow("nothing selected") << "empty" << "" << "" << -1;
     QTest::newRow("always the first list of the name") << "pair" << "q" << "Q" << 1;
     QTest::newRow("missing list leaves the index") << "nosuch" << "" << "" << 42;
+    QTest::newRow("only options that are the list's own children") << "grouped" << "d2" << "D2" << 2;
 }
 
 void tst_CWebEngineContentController::getSelectValue()
