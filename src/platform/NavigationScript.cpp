@@ -188,8 +188,13 @@ if (window === window.top && location.protocol === 'file:') {
     }
 }
 
-send({ k: 'doc' });
-window.addEventListener('load', function () { send({ k: 'loaded', failed: failedFrames() }); });
+// Each message costs the page a turn: the browser hears of a new main document, of a frame's load
+// end, and of a page's load end only when one of its frames failed.
+if (window === window.top) send({ k: 'doc' });
+window.addEventListener('load', function () {
+    var failed = failedFrames();
+    if (window !== window.top || failed.length) send({ k: 'loaded', failed: failed });
+});
 })();
 )JS";
 
