@@ -194,6 +194,8 @@ if (window === window.top) send({ k: 'doc' });
 window.addEventListener('load', function () {
     var failed = failedFrames();
     if (window !== window.top || failed.length) send({ k: 'loaded', failed: failed });
+    // The first look at a document costs most: it is taken while the page idles, not at the click.
+    if (window === window.top) setTimeout(leavingSnapshot, 0);
 });
 })();
 )JS";
