@@ -61,8 +61,9 @@ function plainLocalStep(e) {
 
 // The wizard reads the fields of the page it leaves: they go with the navigation, read as the user
 // left them, so that the decision needs no second look at the page.
+// A page with a password field is read by the browser itself: a password never travels in a message.
 function leavingSnapshot() {
-    if (window !== window.top) return null;
+    if (window !== window.top || document.querySelector('input[type=password i]')) return null;
     var k = window.__ktc;
     return k && typeof k.snapshotText === 'function' ? k.snapshotText() : null;
 }

@@ -59,6 +59,7 @@ private slots:
     void decisionReadsWhatThePageSentWithTheNavigation();
     void callToThePageBeforeTheDecisionMakesItReadThePage();
     void navigationThePageCancelledLeavesNothingToReadLater();
+    void pageWithAPasswordIsReadAtTheDecision();
 
 private:
     // Connects a decision that reads the text field "note" and refuses the navigation.
@@ -538,6 +539,22 @@ void tst_CWebEngineContentController::navigationThePageCancelledLeavesNothingToR
     QTRY_COMPARE(decisions, 1);
     disconnect(decision);
     QCOMPARE(seen, QStringLiteral("later"));
+}
+
+void tst_CWebEngineContentController::pageWithAPasswordIsReadAtTheDecision()
+{
+    QString seen;
+    int decisions = 0;
+    const QMetaObject::Connection decision = readNoteInDecisions(&seen, &decisions);
+    countCalls(m_browser->page());
+    runInPage(m_browser->page(),
+              QStringLiteral("var p = document.createElement('input'); p.type = 'Password'; p.name = 'pw';"
+                             " p.value = 'hunter2'; document.forms.KTForm.appendChild(p);")
+                  + kTypeNote + QStringLiteral("document.getElementsByName('link')[0].click();"));
+    QTRY_COMPARE(decisions, 1);
+    disconnect(decision);
+    QCOMPARE(seen, QStringLiteral("typed"));
+    QCOMPARE(calls(m_browser->page()), 1);
 }
 
 KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)
