@@ -60,8 +60,8 @@ function plainLocalStep(e) {
 }
 
 // The wizard reads the fields of the page it leaves: they go with the navigation, read as the user
-// left them, so that the decision needs no second look at the page.
-// A page with a password field is read by the browser itself: a password never travels in a message.
+// left them, so that the decision needs no second look at the page. A page with a password field
+// is read at the decision instead: no password travels in a message.
 function leavingSnapshot() {
     if (window !== window.top || document.querySelector('input[type=password i]')) return null;
     var k = window.__ktc;
@@ -71,12 +71,13 @@ function leavingSnapshot() {
 if (typeof navigation === 'object' && navigation) {
     navigation.addEventListener('navigate', function (e) {
         if (nav.releasing || !e.cancelable || e.hashChange || e.downloadRequest) return;
+        var snap;
         if (plainLocalStep(e)) {
-            var snap = leavingSnapshot();
+            snap = leavingSnapshot();
             if (snap === null) return;
             send({ k: 'snap', url: e.destination.url, snap: snap });
-            // A page script that cancels the navigation after this listener leaves the fields to
-            // change before anything is decided.
+            // A page script that cancels the navigation after this listener aborts its signal: the
+            // fields may then change before a later decision on the same address, which reads them.
             if (e.signal) e.signal.addEventListener('abort', function () { send({ k: 'snap-off' }); });
             return;
         }
@@ -86,12 +87,12 @@ if (typeof navigation === 'object' && navigation) {
             return;
         }
         e.preventDefault();
+        snap = leavingSnapshot();
         var held = { id: ++nav.serial, url: e.destination.url, type: e.navigationType, post: !!e.formData };
         if (held.post) held.submit = nav.lastSubmit;
         nav.lastSubmit = null;
         nav.held = held;
         var message = { k: 'hold', id: held.id, url: held.url, type: held.type, post: held.post };
-        var snap = leavingSnapshot();
         if (snap !== null) message.snap = snap;
         send(message);
     });
