@@ -19,9 +19,9 @@ class CBrowserPage;
 // Each script call costs a round trip to the renderer, so while a Batch is open (one browser
 // event handed to the wizard) reads by name are answered from one snapshot of the document's
 // named elements, and sets are queued. The snapshot is the one the page sent with the navigation
-// being decided (see CBrowserPage::takeDecisionSnapshot), or else is taken at the first such read. Whatever cannot be answered
-// from the snapshot first sends the queued sets; a set drops the snapshot, so a get after a set
-// still reads the page. The end of the batch sends what is queued and forgets every snapshot.
+// being decided (CBrowserPage::takeDecisionSnapshot), or else one taken at the first such read.
+// Whatever cannot be answered from the snapshot first sends the queued sets; a set drops the
+// snapshot, so a get after a set still reads the page. The end of the batch sends what is queued and forgets every snapshot.
 // Without a batch every operation is one call, as it happens.
 class CWebEngineContentController : public IContentController
 {
