@@ -173,15 +173,9 @@ QVariant CBrowserPage::evaluate(const QString& script)
     auto answer = std::make_shared<Answer>();
     QPointer<CBrowserPage> self(this);
     BusyGuard guard(this);
-    // The page may change with this call: a snapshot it sent before is no longer the page.
-    m_decisionSnapshot = QString();
-    ++m_pageCalls;
-    ++m_callsUnderWay;
-    runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer, self](const QVariant& value) {
+    callPage(script, [answer](const QVariant& value) {
         answer->value = value;
         answer->done = true;
-        if (self)
-            --self->m_callsUnderWay;
         if (answer->loop)
             answer->loop->quit();
     });
@@ -200,6 +194,21 @@ QVariant CBrowserPage::evaluate(const QString& script)
             platformLog(QStringLiteral("The page did not answer a read in time"));
     }
     return answer->done ? answer->value : QVariant();
+}
+
+void CBrowserPage::callPage(const QString& script, std::function<void(const QVariant&)> answered)
+{
+    // The page may change with this call: a snapshot it sent before is no longer the page.
+    m_decisionSnapshot = QString();
+    ++m_pageCalls;
+    ++m_callsUnderWay;
+    QPointer<CBrowserPage> self(this);
+    runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                  [self, answered = std::move(answered)](const QVariant& value) {
+                      if (self)
+                          --self->m_callsUnderWay;
+                      answered(value);
+                  });
 }
 
 QString CBrowserPage::takeDecisionSnapshot()
@@ -281,7 +290,7 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         return followable;
 
     const QString key = decisionKey(url);
-    LeavingSnapshot leaving;
+    SentSnapshot leaving;
     if (isMainFrame)
         std::swap(leaving, m_leavingSnapshot);
     if (followable && !m_passKey.isEmpty() && key == m_passKey) {
@@ -327,10 +336,8 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     event.url = url;
     event.type = type;
     event.neverLoad = !followable;
-    if (leaving.key == key && !leaving.text.isNull()) {
-        event.snapshot = leaving.text;
-        event.snapshotCalls = leaving.calls;
-    }
+    if (leaving.key == key)
+        event.snapshot = leaving;
     // While Chromium asks, the history's current entry is the one it is about to show.
     if (type == NavigationTypeBackForward)
         event.historyIndex = history()->currentItemIndex();
@@ -393,7 +400,7 @@ void CBrowserPage::decide(const Event& event)
     const int ownNavigations = m_ownNavigations;
     QPointer<CBrowserPage> self(this);
     bool cancel = false;
-    m_decisionSnapshot = event.snapshotCalls == m_pageCalls ? event.snapshot : QString();
+    m_decisionSnapshot = event.snapshot.calls == m_pageCalls ? event.snapshot.text : QString();
     m_widget->raiseBeforeNavigate2Event(key, cancel);
     if (!self)
         return;
@@ -424,11 +431,7 @@ void CBrowserPage::release(const Event& event)
                              .arg(path)
                              .arg(event.holdId);
     QPointer<CBrowserPage> self(this);
-    ++m_pageCalls;
-    ++m_callsUnderWay;
-    runJavaScript(call, QWebEngineScript::ApplicationWorld, [self, key](const QVariant& sent) {
-        if (self)
-            --self->m_callsUnderWay;
+    callPage(call, [self, key](const QVariant& sent) {
         if (sent.toBool() || !self)
             return;
         if (self->m_passKey == key)
@@ -570,18 +573,12 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
         if (path.isEmpty()) {
             m_refusedFrameKeys.clear();
             m_freshReloadKey.clear();
-            m_leavingSnapshot = LeavingSnapshot();
+            m_leavingSnapshot = SentSnapshot();
         }
     } else if (kind == QLatin1String("snap")) {
-        m_leavingSnapshot = LeavingSnapshot();
-        if (path.isEmpty()) {
-            const QUrl target = QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8());
-            m_leavingSnapshot.key = decisionKey(target);
-            m_leavingSnapshot.text = arrivedSnapshot(message);
-            m_leavingSnapshot.calls = m_pageCalls;
-        }
+        m_leavingSnapshot = path.isEmpty() ? arrivedSnapshot(message) : SentSnapshot();
     } else if (kind == QLatin1String("snap-off")) {
-        m_leavingSnapshot = LeavingSnapshot();
+        m_leavingSnapshot = SentSnapshot();
     } else if (kind == QLatin1String("loaded")) {
         for (const QJsonValue& failed : message.value(QLatin1String("failed")).toArray()) {
             const QUrl target = QUrl::fromEncoded(failed.toString().toUtf8());
@@ -614,20 +611,19 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
         event.held = true;
         event.holdId = message.value(QLatin1String("id")).toInt();
         event.framePath = path;
-        if (path.isEmpty()) {
+        if (path.isEmpty())
             event.snapshot = arrivedSnapshot(message);
-            event.snapshotCalls = m_pageCalls;
-        }
         enqueue(std::move(event));
     }
 }
 
-QString CBrowserPage::arrivedSnapshot(const QJsonObject& message) const
+CBrowserPage::SentSnapshot CBrowserPage::arrivedSnapshot(const QJsonObject& message) const
 {
     const QJsonValue snap = message.value(QLatin1String("snap"));
     if (m_callsUnderWay > 0 || !snap.isString())
-        return QString();
-    return snap.toString();
+        return {};
+    return {decisionKey(QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8())), snap.toString(),
+            m_pageCalls};
 }
 
 void CBrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)

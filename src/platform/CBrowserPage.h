@@ -73,6 +73,14 @@ protected:
 
 private:
     enum class EventKind { Decide, Complete, Error, Task };
+    // The page's snapshot of its fields, sent with the navigation to key when the wizard had made
+    // `calls` calls to the page; null text when none came or it may predate a call.
+    struct SentSnapshot
+    {
+        QString key;
+        QString text;
+        quint64 calls = 0;
+    };
     struct Event
     {
         EventKind kind = EventKind::Task;
@@ -85,15 +93,7 @@ private:
         int holdId = 0;
         int historyIndex = -1;
         QJsonArray framePath;
-        QString snapshot;
-        quint64 snapshotCalls = 0;
-    };
-    // A snapshot the page sent before a navigation that the browser is about to be asked for.
-    struct LeavingSnapshot
-    {
-        QString key;
-        QString text;
-        quint64 calls = 0;
+        SentSnapshot snapshot;
     };
 
     void enqueue(Event event);
@@ -111,9 +111,11 @@ private:
     bool screenTarget(const QUrl& url, bool& followable);
     void closeWindow();
     void onPageMessage(const QJsonObject& message);
-    // Null when a call to the page was under way as the message came: the page may have taken the
-    // snapshot before that call's changes.
-    QString arrivedSnapshot(const QJsonObject& message) const;
+    // Null text when a call to the page was under way as the message came: the page may have taken
+    // the snapshot before that call's changes.
+    SentSnapshot arrivedSnapshot(const QJsonObject& message) const;
+    // Every script call of the wizard's goes through here, so that a snapshot knows what it may miss.
+    void callPage(const QString& script, std::function<void(const QVariant&)> answered);
     void completeSwallowedLoad();
     void pollSwallowedLoad();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
@@ -128,7 +130,8 @@ private:
     int m_busy = 0;
     quint64 m_pageCalls = 0;
     int m_callsUnderWay = 0;
-    LeavingSnapshot m_leavingSnapshot;
+    // Sent before a plain link that the browser is about to be asked for.
+    SentSnapshot m_leavingSnapshot;
     QString m_decisionSnapshot;
     int m_ownNavigations = 0;
     bool m_inNavigationCallback = false;

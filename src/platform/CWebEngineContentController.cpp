@@ -150,15 +150,6 @@ void CWebEngineContentController::flushAll()
     flushOthers(nullptr);
 }
 
-bool CWebEngineContentController::anyPending()
-{
-    for (const CWebEngineContentController* c : std::as_const(liveObjects())) {
-        if (!c->m_pending.isEmpty())
-            return true;
-    }
-    return false;
-}
-
 void CWebEngineContentController::flushOthers(const CWebEngineContentController* except)
 {
     // A flush waits for the page, and objects may come and go meanwhile.
@@ -221,10 +212,9 @@ const CWebEngineContentController::Snapshot* CWebEngineContentController::snapsh
     if (s_batchDepth == 0)
         return nullptr;
     if (!m_snapshot) {
-        // What the page sent with the navigation being decided, when nothing was queued for it
-        // since.
+        // What the page sent with the navigation being decided; a queued set has dropped it.
         QString sent;
-        if (m_page && m_framePath.isEmpty() && *m_sameDocument && !anyPending())
+        if (m_page && m_framePath.isEmpty() && *m_sameDocument)
             sent = m_page->takeDecisionSnapshot();
         if (sent.isNull())
             sent = call(QStringLiteral("snapshot"), {}).value(QStringLiteral("j")).toString();

@@ -73,7 +73,6 @@ private:
     QVariantMap send(const QJsonArray& calls);
     static void flushOthers(const CWebEngineContentController* except);
     static void dropSnapshots();
-    static bool anyPending();
 
     QPointer<CBrowserPage> m_page;
     QString m_token;

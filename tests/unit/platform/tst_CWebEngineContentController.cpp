@@ -25,6 +25,7 @@ int calls(QWebEnginePage* page)
 using Batch = CWebEngineContentController::Batch;
 
 const QString kTypeNote = QStringLiteral("document.getElementsByName('note')[0].value = 'typed';");
+const QString kClickLink = QStringLiteral("document.getElementsByName('link')[0].click();");
 
 } // namespace
 
@@ -482,7 +483,7 @@ QMetaObject::Connection tst_CWebEngineContentController::readNoteInDecisions(QSt
 void tst_CWebEngineContentController::decisionReadsWhatThePageSentWithTheNavigation_data()
 {
     QTest::addColumn<QString>("navigation");
-    QTest::newRow("link") << QStringLiteral("document.getElementsByName('link')[0].click();");
+    QTest::newRow("link") << kClickLink;
     QTest::newRow("script") << QStringLiteral("location.href = 'b.html';");
     QTest::newRow("form post")
         << QStringLiteral("var f = document.createElement('form'); f.method = 'post'; f.action = 'posted.html';"
@@ -511,7 +512,7 @@ void tst_CWebEngineContentController::callToThePageBeforeTheDecisionMakesItReadT
     int decisions = 0;
     const QMetaObject::Connection decision = readNoteInDecisions(&seen, &decisions);
     auto busy = std::make_unique<CBrowserPage::BusyGuard>(page);
-    runInPage(page, kTypeNote + QStringLiteral("document.getElementsByName('link')[0].click();"));
+    runInPage(page, kTypeNote + kClickLink);
     // The navigation waits for its decision behind the busy page; the wizard writes meanwhile.
     QTest::qWait(300);
     QCOMPARE(decisions, 0);
@@ -531,7 +532,7 @@ void tst_CWebEngineContentController::navigationThePageCancelledLeavesNothingToR
     runInPage(m_browser->page(),
               QStringLiteral("navigation.addEventListener('navigate', function (e) {"
                              " if (!window.cancelledOnce) { window.cancelledOnce = true; e.preventDefault(); } });")
-                  + kTypeNote + QStringLiteral("document.getElementsByName('link')[0].click();"));
+                  + kTypeNote + kClickLink);
     QTest::qWait(300);
     QCOMPARE(decisions, 0);
     runInPage(m_browser->page(), QStringLiteral("document.getElementsByName('note')[0].value = 'later';"));
@@ -550,7 +551,7 @@ void tst_CWebEngineContentController::pageWithAPasswordIsReadAtTheDecision()
     runInPage(m_browser->page(),
               QStringLiteral("var p = document.createElement('input'); p.type = 'Password'; p.name = 'pw';"
                              " p.value = 'hunter2'; document.forms.KTForm.appendChild(p);")
-                  + kTypeNote + QStringLiteral("document.getElementsByName('link')[0].click();"));
+                  + kTypeNote + kClickLink);
     QTRY_COMPARE(decisions, 1);
     disconnect(decision);
     QCOMPARE(seen, QStringLiteral("typed"));
