@@ -33,6 +33,7 @@ namespace {
 // Chromium's net::ERR_ABORTED: a load that was refused or superseded.
 constexpr int kAbortedLoad = -3;
 constexpr int kProxyAuthenticationRequired = 407;
+constexpr int kMaxRepeats = 3;
 // Chromium's net::ERR_FAILED: the engine reports no sub-frame load failures, and a failed frame is
 // only seen from the page, without its own code.
 constexpr int kFailedFrameLoad = -2;
@@ -311,6 +312,8 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         m_loadPending = true;
         return true;
     }
+    if (isMainFrame)
+        m_repeated.reset();
     if (!isMainFrame && followable)
         return decideFrameNavigation(key);
 
@@ -416,10 +419,32 @@ void CBrowserPage::decide(const Event& event)
         platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
         return;
     }
-    if (event.held)
+    if (event.held) {
         release(event);
-    else
-        reissue(event);
+        return;
+    }
+    // A step in history may stop itself (a local page reloads itself), and a form is sent again by
+    // the page: only a load the browser issues is watched.
+    if (event.type != NavigationTypeBackForward && event.type != NavigationTypeFormSubmitted) {
+        m_repeated = event;
+        m_repeatAttempts = 0;
+        m_repeatedOwnNavigations = m_ownNavigations;
+    }
+    reissue(event);
+}
+
+void CBrowserPage::repeatStoppedNavigation()
+{
+    // The end of the refused navigation can stop the one issued in its place when that follows
+    // within a turn or two: it is issued again, a few times at most.
+    if (!m_repeated || !m_loadPending || isLoading() || m_ownNavigations != m_repeatedOwnNavigations
+        || ++m_repeatAttempts > kMaxRepeats) {
+        m_repeated.reset();
+        return;
+    }
+    platformLog(QStringLiteral("The repeated navigation was stopped; issued again: %1").arg(decisionKey(m_repeated->url)));
+    const Event again = *m_repeated;
+    reissue(again);
 }
 
 void CBrowserPage::release(const Event& event)
@@ -522,8 +547,18 @@ void CBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
                          || (info.status() == QWebEngineLoadingInfo::LoadFailedStatus
                              && info.errorCode() == kAbortedLoad
                              && info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain);
+    if (aborted && m_repeated && m_loadPending && decisionKey(info.url()) == decisionKey(m_repeated->url)) {
+        Event task;
+        task.kind = EventKind::Task;
+        task.task = [self = QPointer<CBrowserPage>(this)] {
+            if (self)
+                self->repeatStoppedNavigation();
+        };
+        enqueue(std::move(task));
+    }
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || aborted)
         return;
+    m_repeated.reset();
     m_letThroughUncommitted = false;
     m_loadPending = false;
     m_readyPollTimer.stop();

@@ -9,6 +9,7 @@
 #include <QWebEnginePage>
 
 #include <deque>
+#include <optional>
 #include <functional>
 
 class CBrowserWidget;
@@ -103,6 +104,7 @@ private:
     void decide(const Event& event);
     void reissue(const Event& event);
     void release(const Event& event);
+    void repeatStoppedNavigation();
     bool decideFrameNavigation(const QString& key);
     // Raises the decision inside Chromium's callback, where the page cannot be read; false when
     // the page is gone afterwards.
@@ -130,6 +132,10 @@ private:
     int m_busy = 0;
     quint64 m_pageCalls = 0;
     int m_callsUnderWay = 0;
+    // The navigation last refused and issued again by the browser, until its load ends.
+    std::optional<Event> m_repeated;
+    int m_repeatAttempts = 0;
+    int m_repeatedOwnNavigations = 0;
     // Sent before a plain link that the browser is about to be asked for.
     SentSnapshot m_leavingSnapshot;
     QString m_decisionSnapshot;
