@@ -442,7 +442,8 @@ void CBrowserPage::repeatStoppedNavigation()
         m_repeated.reset();
         return;
     }
-    platformLog(QStringLiteral("The repeated navigation was stopped; issued again: %1").arg(decisionKey(m_repeated->url)));
+    platformLog(
+        QStringLiteral("The repeated navigation was stopped; issued again: %1").arg(decisionKey(m_repeated->url)));
     const Event again = *m_repeated;
     reissue(again);
 }
