@@ -9,10 +9,23 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 constexpr int kSettleMs = 300;
 const QString kStartPage = QStringLiteral("KTRegVol.html");
+
+// The page's own navigation timing, on the clock of its time origin (wall-clock milliseconds).
+const char* const kNavigationTiming =
+    "(function () { var e = performance.getEntriesByType('navigation')[0]; if (!e) return null;"
+    " return [performance.timeOrigin, e.responseEnd, e.domInteractive, e.loadEventEnd]; })()";
+
+double wallClockMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // Fills the named fields of the page's form in the main world, as a user would, and fires the
 // change events the page listens to.
@@ -145,21 +158,44 @@ void BenchRun::onLoadFinished(bool ok)
         // (held in the page, or refused and repeated) lies in between.
         const double decision = m_startsSinceClick.isEmpty() ? 0.0 : (m_startsSinceClick.last() - m_clickAt) / 1000.0;
         m_decisions[m_szExpected] << decision;
-        if (qEnvironmentVariableIsSet("KANTREL_BENCH_TRACE")) {
-            QStringList starts;
-            for (qint64 t : std::as_const(m_startsSinceClick))
-                starts << QString::number((t - m_clickAt) / 1000.0, 'f', 1);
-            const QByteArray side = qgetenv("KANTREL_BENCH_SIDE");
-            std::fprintf(stderr, "trace: %s %s loaded %.1f ms after the click, starts at [%s]\n", side.constData(),
-                         qPrintable(m_view->url().fileName()), (at - m_clickAt) / 1000.0,
-                         qPrintable(starts.join(QStringLiteral(", "))));
-        }
+        if (qEnvironmentVariableIsSet("KANTREL_BENCH_TRACE"))
+            trace((at - m_clickAt) / 1000.0);
         m_clickAt = -1;
         ++m_nChangesDone;
     } else {
         return;
     }
     m_settle.start();
+}
+
+// Where the change's time went: the new document's navigation began at its time origin (for a
+// link the page followed, in the page at the click; for a navigation the browser issued, when it was
+// issued), its response had arrived at "response", its scripts had run at "interactive".
+void BenchRun::trace(double loadedMs)
+{
+    QStringList starts;
+    for (qint64 t : std::as_const(m_startsSinceClick))
+        starts << QString::number((t - m_clickAt) / 1000.0, 'f', 1);
+    const QByteArray line = QStringLiteral("trace: %1 %2 loaded %3 ms after the click, starts at [%4]")
+                                .arg(QString::fromLocal8Bit(qgetenv("KANTREL_BENCH_SIDE")), m_view->url().fileName())
+                                .arg(loadedMs, 0, 'f', 1)
+                                .arg(starts.join(QStringLiteral(", ")))
+                                .toLocal8Bit();
+    const double clickAt = m_clickWallMs;
+    m_view->page()->runJavaScript(QString::fromLatin1(kNavigationTiming), QWebEngineScript::MainWorld,
+                                  [line, clickAt](const QVariant& timing) {
+                                      const QVariantList t = timing.toList();
+                                      if (t.size() != 4) {
+                                          std::fprintf(stderr, "%s\n", line.constData());
+                                          return;
+                                      }
+                                      const double origin = t.at(0).toDouble() - clickAt;
+                                      std::fprintf(stderr,
+                                                   "%s; document from %.1f, response %.1f, interactive %.1f,"
+                                                   " load event end %.1f\n",
+                                                   line.constData(), origin, origin + t.at(1).toDouble(),
+                                                   origin + t.at(2).toDouble(), origin + t.at(3).toDouble());
+                                  });
 }
 
 void BenchRun::next()
@@ -178,6 +214,7 @@ void BenchRun::next()
     m_szExpected = change.to;
     m_startsSinceClick.clear();
     m_clickAt = now();
+    m_clickWallMs = wallClockMs();
     runScript((change.fields.isEmpty() ? QString() : fillScript(change.fields))
               + QStringLiteral("document.getElementById('%1').click();").arg(change.link));
 }

@@ -51,6 +51,7 @@ protected:
 private:
     void onLoadStarted();
     void onLoadFinished(bool ok);
+    void trace(double loadedMs);
     void next();
     void preparePrint();
 
@@ -65,6 +66,7 @@ private:
     int m_nChangesDone = 0;
     QString m_szExpected;
     qint64 m_clickAt = -1;
+    double m_clickWallMs = 0;
     QList<qint64> m_startsSinceClick;
     qint64 m_firstPage = -1;
     // By target page.

@@ -1,8 +1,9 @@
 // Benchmark of the wizard against a bare web view; see README.md ("Benchmark").
-//   kantrel_bench [--repeat N] [--changes M]
+//   kantrel_bench [--repeat N] [--changes M] [--memory-runs K]
 // Each repetition runs the wizard, the bare view and a bare view that defers its navigations as
-// the wizard does, in fresh processes of their own, sampling the proportional set size of each
-// process tree, and prints medians and ratios when done.
+// the wizard does, in fresh processes of their own, and prints medians and ratios when done. The
+// proportional set size of each process tree is sampled in runs of their own: reading it walks the
+// page tables of every process in the tree, which slows the processes being timed.
 #include "BenchBareRun.h"
 #include "BenchWizardRun.h"
 #include "ProcessTreeMemory.h"
@@ -120,8 +121,10 @@ struct Side
     QList<double> printMs;
 };
 
+enum class Sampling { Timing, Memory };
+
 bool measure(const QString& kind, int changes, const QSize& size, Side& side, QSize* seenSize,
-             QJsonObject* runFiles)
+             QJsonObject* runFiles, Sampling sampling = Sampling::Timing)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("results.json"));
@@ -142,8 +145,12 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
     if (!child.waitForStarted(10000))
         return false;
     qint64 peak = 0;
-    while (!child.waitForFinished(20))
-        peak = std::max(peak, ProcessTreeMemory::pssKiB(pid_t(child.processId())));
+    if (sampling == Sampling::Memory) {
+        while (!child.waitForFinished(20))
+            peak = std::max(peak, ProcessTreeMemory::pssKiB(pid_t(child.processId())));
+    } else {
+        child.waitForFinished(-1);
+    }
     QFile file(out);
     const QJsonObject r = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
                                                          : QJsonObject();
@@ -158,11 +165,14 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
                      r.value(QStringLiteral("pdfPages")).toInt());
         return false;
     }
-    side.first << r.value(QStringLiteral("firstPageMs")).toDouble();
-    addByPage(side.changes, r.value(QStringLiteral("changesMs")).toObject());
-    addByPage(side.decisions, r.value(QStringLiteral("decisionMs")).toObject());
-    side.pssMiB << peak / 1024.0;
-    side.printMs << r.value(QStringLiteral("printMs")).toDouble();
+    if (sampling == Sampling::Memory) {
+        side.pssMiB << peak / 1024.0;
+    } else {
+        side.first << r.value(QStringLiteral("firstPageMs")).toDouble();
+        addByPage(side.changes, r.value(QStringLiteral("changesMs")).toObject());
+        addByPage(side.decisions, r.value(QStringLiteral("decisionMs")).toObject());
+        side.printMs << r.value(QStringLiteral("printMs")).toDouble();
+    }
     if (seenSize)
         *seenSize = QSize(r.value(QStringLiteral("width")).toInt(), r.value(QStringLiteral("height")).toInt());
     if (r.contains(QStringLiteral("runFiles")) && runFiles)
@@ -172,12 +182,13 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
 
 // The bare views are Qt's own; a crash of one of them says nothing of the wizard, so such a run
 // is made once more. A failing wizard run always ends the benchmark.
-bool measureBare(const QString& kind, int changes, const QSize& size, Side& side, QJsonObject* runFiles)
+bool measureBare(const QString& kind, int changes, const QSize& size, Side& side, QJsonObject* runFiles,
+                 Sampling sampling = Sampling::Timing)
 {
-    if (measure(kind, changes, size, side, nullptr, runFiles))
+    if (measure(kind, changes, size, side, nullptr, runFiles, sampling))
         return true;
     std::fprintf(stderr, "%s run failed; running it once more\n", qPrintable(kind));
-    return measure(kind, changes, size, side, nullptr, runFiles);
+    return measure(kind, changes, size, side, nullptr, runFiles, sampling);
 }
 
 void row(const char* what, double wizard, double bare, const QString& goal, bool met)
@@ -195,6 +206,7 @@ int runParent(const QCommandLineParser& args)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int repeat = std::max(1, args.value(QStringLiteral("repeat")).toInt());
     const int changes = std::max(1, args.value(QStringLiteral("changes")).toInt());
+    const int memoryRuns = std::clamp(args.value(QStringLiteral("memory-runs")).toInt(), 1, repeat);
     Side wizard;
     Side bare;
     Side deferring;
@@ -203,14 +215,18 @@ int runParent(const QCommandLineParser& args)
     for (int i = 0; i < repeat; ++i) {
         // Alternating order, so that neither side always finds the disk caches warm.
         const bool wizardFirst = i % 2 == 0;
-        for (int k = 0; k < 2; ++k) {
-            const bool isWizard = (k == 0) == wizardFirst;
-            if (!(isWizard ? measure(QStringLiteral("wizard"), changes, {}, wizard, &size, &runFiles)
-                           : measureBare(QStringLiteral("bare"), changes, size, bare, &runFiles)))
+        for (const Sampling sampling : {Sampling::Timing, Sampling::Memory}) {
+            if (sampling == Sampling::Memory && i >= memoryRuns)
+                break;
+            for (int k = 0; k < 2; ++k) {
+                const bool isWizard = (k == 0) == wizardFirst;
+                if (!(isWizard ? measure(QStringLiteral("wizard"), changes, {}, wizard, &size, &runFiles, sampling)
+                               : measureBare(QStringLiteral("bare"), changes, size, bare, &runFiles, sampling)))
+                    return 1;
+            }
+            if (!measureBare(QStringLiteral("deferring"), changes, size, deferring, &runFiles, sampling))
                 return 1;
         }
-        if (!measureBare(QStringLiteral("deferring"), changes, size, deferring, &runFiles))
-            return 1;
         std::fprintf(stderr, "repetition %d of %d done\n", i + 1, repeat);
     }
     const double firstW = median(wizard.first), firstB = median(bare.first);
@@ -222,8 +238,8 @@ int runParent(const QCommandLineParser& args)
         met = met && ok;
         row(qPrintable(what), w, b, QStringLiteral("ratio <= %1").arg(ratio), ok);
     };
-    std::printf("medians of %d repetitions, %d page changes each (%s)\n", repeat, changes,
-                qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("medians of %d repetitions, %d page changes each, memory from %d more runs of each side (%s)\n",
+                repeat, changes, memoryRuns, qgetenv("QT_QPA_PLATFORM").constData());
     std::printf("%-34s %10s %10s %8s   %-16s\n", "", "wizard", "bare", "ratio", "goal");
     goalRow(QStringLiteral("first page shown (ms)"), firstW, firstB, 1.1);
     for (auto it = wizard.changes.constBegin(); it != wizard.changes.constEnd(); ++it)
@@ -259,6 +275,9 @@ int main(int argc, char** argv)
                     QStringLiteral("n"), QStringLiteral("5")});
     args.addOption({QStringLiteral("changes"), QStringLiteral("Page changes per run."), QStringLiteral("n"),
                     QStringLiteral("12")});
+    args.addOption({QStringLiteral("memory-runs"),
+                    QStringLiteral("Runs of each side that sample memory only (at most one per repetition)."),
+                    QStringLiteral("n"), QStringLiteral("5")});
     args.addOption({QStringLiteral("child"), QStringLiteral("Internal: run one side."), QStringLiteral("kind")});
     args.addOption({QStringLiteral("size"), QStringLiteral("Internal: dialog size."), QStringLiteral("WxH")});
     args.addOption({QStringLiteral("out"), QStringLiteral("Internal: results file."), QStringLiteral("file")});
