@@ -23,8 +23,13 @@ BenchDeferringPage::BenchDeferringPage(QObject* parent)
     connect(this, &QWebEnginePage::loadingChanged, this, &BenchDeferringPage::onLoadingChanged);
     const QString secret = QUuid::createUuid().toString(QUuid::Id128);
     m_tag = navigationMessageTag(secret);
+    // "empty" and "none" show what the script's own world costs: with no script nothing is held
+    // in the page, and every navigation is refused and repeated.
+    const QByteArray kind = qgetenv("KANTREL_BENCH_DEFERRING_SCRIPT");
+    if (kind == "none")
+        return;
     QWebEngineScript script;
-    script.setSourceCode(navigationScriptSource(secret));
+    script.setSourceCode(kind == "empty" ? QStringLiteral("void 0;") : navigationScriptSource(secret));
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);

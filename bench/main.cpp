@@ -1,5 +1,5 @@
 // Benchmark of the wizard against a bare web view; see README.md ("Benchmark").
-//   kantrel_bench [--repeat N] [--changes M] [--memory-runs K]
+//   kantrel_bench [--repeat N] [--changes M] [--memory-runs K] [--deferring-script navigation|empty|none]
 // Each repetition runs the wizard, the bare view and a bare view that defers its navigations as
 // the wizard does, in fresh processes of their own, and prints medians and ratios when done. The
 // proportional set size of each process tree is sampled in runs of their own: reading it walks the
@@ -207,6 +207,12 @@ int runParent(const QCommandLineParser& args)
     const int repeat = std::max(1, args.value(QStringLiteral("repeat")).toInt());
     const int changes = std::max(1, args.value(QStringLiteral("changes")).toInt());
     const int memoryRuns = std::clamp(args.value(QStringLiteral("memory-runs")).toInt(), 1, repeat);
+    const QString deferringScript = args.value(QStringLiteral("deferring-script"));
+    if (!QStringList{QStringLiteral("navigation"), QStringLiteral("empty"), QStringLiteral("none")}.contains(deferringScript)) {
+        std::fprintf(stderr, "--deferring-script takes navigation, empty or none\n");
+        return 2;
+    }
+    qputenv("KANTREL_BENCH_DEFERRING_SCRIPT", deferringScript.toLatin1());
     Side wizard;
     Side bare;
     Side deferring;
@@ -256,8 +262,8 @@ int runParent(const QCommandLineParser& args)
     row("five pages to PDF (ms)", printW, printB, QStringLiteral("wizard < 200 ms"), printW < 200);
     // Where the time goes: a bare view that only refuses and repeats each navigation.
     const double firstD = median(deferring.first), changeD = median(all(deferring.changes));
-    std::printf("bare view deferring every navigation: first page %.1f ms (%.3f of bare), page change %.1f ms"
-                " (%.3f of bare), peak PSS %.1f MiB\n", firstD, firstB > 0 ? firstD / firstB : 0.0, changeD,
+    std::printf("bare view deferring every navigation (%s script): first page %.1f ms (%.3f of bare), page change"
+                " %.1f ms (%.3f of bare), peak PSS %.1f MiB\n", qPrintable(deferringScript), firstD, firstB > 0 ? firstD / firstB : 0.0, changeD,
                 changeB > 0 ? changeD / changeB : 0.0, median(deferring.pssMiB));
     std::printf("%s\n", met ? "all goals met" : "SOME GOALS NOT MET");
     return 0;
@@ -278,6 +284,9 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("memory-runs"),
                     QStringLiteral("Runs of each side that sample memory only (at most one per repetition)."),
                     QStringLiteral("n"), QStringLiteral("5")});
+    args.addOption({QStringLiteral("deferring-script"),
+                    QStringLiteral("Script of the deferring bare view: navigation (the wizard's), empty or none."),
+                    QStringLiteral("kind"), QStringLiteral("navigation")});
     args.addOption({QStringLiteral("child"), QStringLiteral("Internal: run one side."), QStringLiteral("kind")});
     args.addOption({QStringLiteral("size"), QStringLiteral("Internal: dialog size."), QStringLiteral("WxH")});
     args.addOption({QStringLiteral("out"), QStringLiteral("Internal: results file."), QStringLiteral("file")});
