@@ -21,8 +21,8 @@ class CBrowserPage;
 // named elements, and sets are queued. The snapshot is the one the page sent with the navigation
 // being decided (CBrowserPage::takeDecisionSnapshot), or else one taken at the first such read.
 // Whatever cannot be answered from the snapshot first sends the queued sets; a set drops the
-// snapshot, so a get after a set still reads the page. The end of the batch sends what is queued and forgets every snapshot.
-// Without a batch every operation is one call, as it happens.
+// snapshot, so a get after a set still reads the page. The end of the batch sends what is queued
+// and forgets every snapshot. Without a batch every operation is one call, as it happens.
 class CWebEngineContentController : public IContentController
 {
 public:
