@@ -7,10 +7,10 @@
 #include "wizard/CBERErrorRecord.h"
 #include "wizard/KTProxyInfo.h"
 #include "wizard/ProxyDetection.h"
+#include "platform/NetworkAddresses.h"
 #include "platform/PlatformLog.h"
 
 #include <QDialog>
-#include <QNetworkInterface>
 #include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
@@ -71,7 +71,7 @@ bool Utilities::hasInternetConnection()
 
     const auto now = std::chrono::steady_clock::now();
     const bool stale = m_lastProbeClock && now - *m_lastProbeClock >= kFailedProbeLifetime;
-    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+    const QList<QHostAddress> addresses = NetworkAddresses::current();
     if (m_nInternetConnection != -1 && !(m_bLastProbeFailed && stale) && addresses == m_hostAddresses)
         return m_nInternetConnection != 0;
 
