@@ -3,6 +3,8 @@
 #include "data/PrivateFile.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringEncoder>
@@ -60,11 +62,49 @@ bool replaceWithoutSync(const QString& path, const QByteArray& bytes)
     return false;
 }
 
+// Documents this process has forced to the disk, as they were then. A write of any kind, a change of
+// mode or owner, a rename or a new file under the name changes one of these, so a file that still
+// matches holds nothing that is not on the disk yet. Forcing a clean file to the disk still waits
+// for the device.
+struct Identity
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime {};
+    timespec ctime {};
+
+    static Identity of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+    bool operator==(const Identity& o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
+            && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+QMutex s_durableLock;
+QHash<QByteArray, Identity> s_durable;
+
+void rememberDurable(const QByteArray& path, const struct stat& st)
+{
+    QMutexLocker lock(&s_durableLock);
+    s_durable.insert(path, Identity::of(st));
+}
+
+bool knownDurable(const QByteArray& path, const struct stat& st)
+{
+    QMutexLocker lock(&s_durableLock);
+    const auto it = s_durable.constFind(path);
+    return it != s_durable.constEnd() && *it == Identity::of(st);
+}
+
 // The file is this user's private regular file and holds exactly these bytes: they are forced to the
-// disk, as a new file would be, and nothing is written.
+// disk, as a new file would be, unless this process did so and the file is as it was then; nothing
+// is written.
 bool alreadyHolds(const QString& path, const QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const QByteArray target = QFile::encodeName(path);
+    const int fd = ::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -81,7 +121,12 @@ bool alreadyHolds(const QString& path, const QByteArray& bytes)
                 break;
             done += n;
         }
-        same = done == current.size() && current == bytes && ::fdatasync(fd) == 0;
+        same = done == current.size() && current == bytes;
+        if (same && !knownDurable(target, st)) {
+            same = ::fdatasync(fd) == 0;
+            if (same)
+                rememberDurable(target, st);
+        }
     }
     ::close(fd);
     return same;
@@ -125,7 +170,18 @@ bool DocumentFile::write(const QString& path, const QString& text, Encoding enco
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    struct stat written {};
+    const bool known = ::fstat(file.handle(), &written) == 0;
+    if (!file.commit())
+        return false;
+    // Naming the new file changed its times: it is remembered as it is now, if it is still the file
+    // that was forced to the disk.
+    const QByteArray target = QFile::encodeName(path);
+    struct stat named {};
+    if (known && ::stat(target.constData(), &named) == 0 && named.st_dev == written.st_dev
+        && named.st_ino == written.st_ino && named.st_size == written.st_size)
+        rememberDurable(target, named);
+    return true;
 }
 
 bool DocumentFile::writeRunFile(const QString& path, const QString& text, Encoding encoding)
