@@ -63,6 +63,14 @@ bool anyChar(const QString& text, Pred pred)
 
 } // namespace
 
+void CKTFieldsValidation::Prepare()
+{
+    for (const QString* pattern : {&kZenkakuKatakanaPattern, &kHankakuKatakanaPattern, &kPhonePattern, &kEmailPattern,
+                                   &kCityJpPattern, &kZipUsPattern, &kZipJpShapePattern, &kZipJpDigitsPattern,
+                                   &kAsciiAddressPattern, &kAsciiNamePattern})
+        anchored(*pattern).optimize();
+}
+
 bool CKTFieldsValidation::ValidateBasic(const QString& text, const QString& pattern)
 {
     return exactMatch(preStep(text), pattern);

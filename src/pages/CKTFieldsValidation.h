@@ -41,4 +41,8 @@ public:
     static bool ValidateFaxNumber(const QString& text);
     static bool ValidateEmail(const QString& text);
 
+    // Compiles the rules' patterns before their first use; the customer-details page calls it
+    // while it waits for the user, so that the check at the click compiles nothing.
+    static void Prepare();
+
 };

@@ -6,6 +6,7 @@
 #include "pages/CConfirmInfoPage.h"
 #include "pages/CCountryPage.h"
 #include "pages/CHandlerSupport.h"
+#include "pages/CKTFieldsValidation.h"
 #include "pages/CUserInfoErrorMessage.h"
 #include "pages/CUserInfoFields.h"
 #include "wizard/CPortalWnd.h"
@@ -17,6 +18,7 @@ void CUserInfoPage::processDocComplete(QString)
     CHandlerSupport::SetTitleFromPage(*this);
     CUserInfoFields::Fill(CHandlerSupport::PageOf(*this), *data, *m_pPortalWnd->getUtilities());
     data->m_szConnectFailPage.clear();
+    CKTFieldsValidation::Prepare();
 }
 
 void CUserInfoPage::processBeforeNavigate(QString url, bool& cancel)
