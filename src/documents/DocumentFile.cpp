@@ -1,16 +1,12 @@
 #include "documents/DocumentFile.h"
 
-#include "data/PrivateFile.h"
-
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,41 +27,11 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// A new file beside the old one, renamed over it: readers never see a part of either. The run's
-// files hold customer data too: owner only, whatever the old file's mode.
-bool replaceWithoutSync(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray target = QFile::encodeName(path);
-    struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QByteArray temp =
-            target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".new";
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0)
-            return false;
-        bool ok = writeAll(fd, bytes);
-        ok = ::close(fd) == 0 && ok;
-        if (ok && exists && S_ISREG(old.st_mode)
-            && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
-            // Exchanging the names spares ext4 the forced write-out of a rename over a file.
-            ::unlink(temp.constData());
-            return true;
-        }
-        if (ok && ::rename(temp.constData(), target.constData()) == 0)
-            return true;
-        ::unlink(temp.constData());
-        return false;
-    }
-    return false;
-}
-
-// Documents this process has forced to the disk, as they were then. A write of any kind, a change of
-// mode or owner, a rename or a new file under the name changes one of these, so a file that still
-// matches holds nothing that is not on the disk yet. Forcing a clean file to the disk still waits
-// for the device.
+// Documents this process has forced to the disk, as they were then. A write, a change of mode or
+// owner, a rename or a new file under the name changes one of these, so a file that still matches
+// holds nothing that is not on the disk yet (a change by another writer within the clock tick of
+// this process's own last change aside: the documents are this user's private files). Forcing a
+// clean file to the disk still waits for the device.
 struct Identity
 {
     dev_t dev = 0;
@@ -82,20 +48,79 @@ struct Identity
     }
 };
 
-QMutex s_durableLock;
-QHash<QByteArray, Identity> s_durable;
-
-void rememberDurable(const QByteArray& path, const struct stat& st)
+class DurableFiles
 {
-    QMutexLocker lock(&s_durableLock);
-    s_durable.insert(path, Identity::of(st));
+public:
+    void remember(const QByteArray& path, const struct stat& st)
+    {
+        QMutexLocker lock(&m_lock);
+        m_files.insert(path, Identity::of(st));
+    }
+
+    bool known(const QByteArray& path, const struct stat& st)
+    {
+        QMutexLocker lock(&m_lock);
+        const auto it = m_files.constFind(path);
+        return it != m_files.constEnd() && *it == Identity::of(st);
+    }
+
+private:
+    QMutex m_lock;
+    QHash<QByteArray, Identity> m_files;
+};
+
+DurableFiles& durableFiles()
+{
+    static DurableFiles files;
+    return files;
 }
 
-bool knownDurable(const QByteArray& path, const struct stat& st)
+// A new file beside the old one, renamed over it: readers never see a part of either. Run files
+// and documents hold customer data: owner only, whatever the old file's mode. A durable file is
+// forced to the disk before it gets the name, and remembered as forced.
+bool replace(const QString& path, const QByteArray& bytes, bool durable)
 {
-    QMutexLocker lock(&s_durableLock);
-    const auto it = s_durable.constFind(path);
-    return it != s_durable.constEnd() && *it == Identity::of(st);
+    const QByteArray target = QFile::encodeName(path);
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray temp =
+            target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".new";
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return false;
+        bool ok = writeAll(fd, bytes);
+        struct stat written {};
+        if (durable)
+            ok = ok && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fdatasync(fd) == 0 && ::fstat(fd, &written) == 0;
+        ok = ::close(fd) == 0 && ok;
+        if (ok && durable) {
+            if (::rename(temp.constData(), target.constData()) != 0) {
+                ::unlink(temp.constData());
+                return false;
+            }
+            // The name changed the file's change time only.
+            struct stat named {};
+            if (::lstat(target.constData(), &named) == 0 && named.st_dev == written.st_dev
+                && named.st_ino == written.st_ino && named.st_size == written.st_size
+                && named.st_mtim.tv_sec == written.st_mtim.tv_sec && named.st_mtim.tv_nsec == written.st_mtim.tv_nsec)
+                durableFiles().remember(target, named);
+            return true;
+        }
+        if (ok && exists && S_ISREG(old.st_mode)
+            && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+            // Exchanging the names spares ext4 the forced write-out of a rename over a file.
+            ::unlink(temp.constData());
+            return true;
+        }
+        if (ok && ::rename(temp.constData(), target.constData()) == 0)
+            return true;
+        ::unlink(temp.constData());
+        return false;
+    }
+    return false;
 }
 
 // The file is this user's private regular file and holds exactly these bytes: they are forced to the
@@ -122,10 +147,10 @@ bool alreadyHolds(const QString& path, const QByteArray& bytes)
             done += n;
         }
         same = done == current.size() && current == bytes;
-        if (same && !knownDurable(target, st)) {
+        if (same && !durableFiles().known(target, st)) {
             same = ::fdatasync(fd) == 0;
             if (same)
-                rememberDurable(target, st);
+                durableFiles().remember(target, st);
         }
     }
     ::close(fd);
@@ -154,34 +179,7 @@ QByteArray DocumentFile::encode(const QString& text, Encoding encoding)
 bool DocumentFile::write(const QString& path, const QString& text, Encoding encoding)
 {
     const QByteArray bytes = encode(text, encoding);
-    if (alreadyHolds(path, bytes))
-        return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Documents hold customer data: owner only, whatever the umask or the replaced file's mode.
-    if (!file.setPermissions(PrivateFile::kOwnerOnly)) {
-        file.cancelWriting();
-        return false;
-    }
-    // flush() before commit(): a buffered write that fails only when flushed (a full disk, a size
-    // limit) would otherwise be committed cut short over the old file.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    struct stat written {};
-    const bool known = ::fstat(file.handle(), &written) == 0;
-    if (!file.commit())
-        return false;
-    // Naming the new file changed its times: it is remembered as it is now, if it is still the file
-    // that was forced to the disk.
-    const QByteArray target = QFile::encodeName(path);
-    struct stat named {};
-    if (known && ::stat(target.constData(), &named) == 0 && named.st_dev == written.st_dev
-        && named.st_ino == written.st_ino && named.st_size == written.st_size)
-        rememberDurable(target, named);
-    return true;
+    return alreadyHolds(path, bytes) || replace(path, bytes, true);
 }
 
 bool DocumentFile::writeRunFile(const QString& path, const QString& text, Encoding encoding)
@@ -190,5 +188,5 @@ bool DocumentFile::writeRunFile(const QString& path, const QString& text, Encodi
     QFile current(path);
     if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
         return true;
-    return replaceWithoutSync(path, bytes);
+    return replace(path, bytes, false);
 }
