@@ -25,12 +25,15 @@ const QString kCityJpPattern = QStringLiteral("[\\x{0100}-\\x{FFFF}\\x{10000}-\\
 const QString kZipUsPattern = QStringLiteral("[0-9]{5}(?:(?:-|\\s)*[0-9]{4})*");
 const QString kZipJpShapePattern = QStringLiteral("[0-9\\-]{7,8}");
 const QString kZipJpDigitsPattern = QStringLiteral("[0-9]{7}");
-const QString kNonDigitPattern = QStringLiteral("[^0-9]");
 const QString kAsciiAddressPattern = QStringLiteral("[0-9a-zA-Z-]");
 const QString kAsciiNamePattern = QStringLiteral("[a-zA-Z0-9]");
+// Every pattern the rules below match.
+const QString* const kRulePatterns[] = {&kZenkakuKatakanaPattern, &kHankakuKatakanaPattern, &kPhonePattern,
+                                        &kEmailPattern, &kCityJpPattern, &kZipUsPattern, &kZipJpShapePattern,
+                                        &kZipJpDigitsPattern, &kAsciiAddressPattern, &kAsciiNamePattern};
 
 // Compiling a pattern costs more than matching it, and a page's validation matches the same few
-// patterns many times.
+// patterns many times. The rules run on the GUI thread, where the patterns are prepared.
 const QRegularExpression& anchored(const QString& pattern)
 {
     thread_local QHash<QString, QRegularExpression> compiled;
@@ -65,9 +68,7 @@ bool anyChar(const QString& text, Pred pred)
 
 void CKTFieldsValidation::Prepare()
 {
-    for (const QString* pattern : {&kZenkakuKatakanaPattern, &kHankakuKatakanaPattern, &kPhonePattern, &kEmailPattern,
-                                   &kCityJpPattern, &kZipUsPattern, &kZipJpShapePattern, &kZipJpDigitsPattern,
-                                   &kAsciiAddressPattern, &kAsciiNamePattern})
+    for (const QString* pattern : kRulePatterns)
         anchored(*pattern).optimize();
 }
 
@@ -229,8 +230,7 @@ bool CKTFieldsValidation::ValidateZipjp(const QString& text)
     if (!ValidateBasic(zip, kZipJpShapePattern))
         return false;
     QString digits = zip;
-    static const QRegularExpression nonDigit(kNonDigitPattern);
-    digits.remove(nonDigit);
+    digits.removeIf([](QChar ch) { return ch < u'0' || ch > u'9'; });
     return ValidateBasic(digits, kZipJpDigitsPattern) && ValidateWideNumeric(zip);
 }
 

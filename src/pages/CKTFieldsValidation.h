@@ -44,5 +44,4 @@ public:
     // Compiles the rules' patterns before their first use; the customer-details page calls it
     // while it waits for the user, so that the check at the click compiles nothing.
     static void Prepare();
-
 };
