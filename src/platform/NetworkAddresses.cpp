@@ -28,11 +28,18 @@ public:
         }
     }
 
+    ~Watch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
     // Called before the list is read: a change that comes while it is read stays in the socket
-    // and is seen at the next call.
+    // and is seen at the next call. Any message counts, also a link's news that changes no
+    // address (a wireless interface sends many): a needless reading costs only time.
     bool changed()
     {
         if (m_fd < 0)

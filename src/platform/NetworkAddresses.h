@@ -4,8 +4,8 @@
 #include <QList>
 
 // The machine's network addresses, as QNetworkInterface::allAddresses() lists them. Listing them
-// asks the kernel about every interface; the list is listed again only after the kernel's routing
-// socket reported a change of an address or an interface since the last listing, or when that
+// asks the kernel about every interface, so they are read again only after the kernel's routing
+// socket reported a change of an address or an interface since the last reading, or when that
 // socket cannot tell (none could be opened, or it lost messages).
 namespace NetworkAddresses {
 QList<QHostAddress> current();
