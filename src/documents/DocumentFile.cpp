@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,11 +28,13 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Documents this process has forced to the disk, as they were then. A write, a change of mode or
-// owner, a rename or a new file under the name changes one of these, so a file that still matches
-// holds nothing that is not on the disk yet (a change by another writer within the clock tick of
-// this process's own last change aside: the documents are this user's private files). Forcing a
-// clean file to the disk still waits for the device.
+// Documents this process has forced to the disk, as they were then. A file written here gets its
+// modification time from the fine clock, which no later write gives it (file times advance by
+// clock ticks), and a change of mode or owner, a rename or a new file under the name changes its
+// change time or inode: a file that still matches holds nothing that is not on the disk yet. A
+// file that already held its bytes keeps its times (they date the registration), so a write in
+// the tick of its last change before it was forced would go unseen. Forcing a clean file to the
+// disk still waits for the device.
 struct Identity
 {
     dev_t dev = 0;
@@ -93,8 +96,13 @@ bool replace(const QString& path, const QByteArray& bytes, bool durable)
             return false;
         bool ok = writeAll(fd, bytes);
         struct stat written {};
-        if (durable)
-            ok = ok && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fdatasync(fd) == 0 && ::fstat(fd, &written) == 0;
+        bool stamped = false;
+        if (durable) {
+            ok = ok && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fdatasync(fd) == 0;
+            timespec times[2] = {{0, UTIME_OMIT}, {}};
+            stamped = ok && ::clock_gettime(CLOCK_REALTIME, &times[1]) == 0 && ::futimens(fd, times) == 0
+                && ::fstat(fd, &written) == 0;
+        }
         ok = ::close(fd) == 0 && ok;
         if (ok && durable) {
             if (::rename(temp.constData(), target.constData()) != 0) {
@@ -103,7 +111,7 @@ bool replace(const QString& path, const QByteArray& bytes, bool durable)
             }
             // The name changed the file's change time only.
             struct stat named {};
-            if (::lstat(target.constData(), &named) == 0 && named.st_dev == written.st_dev
+            if (stamped && ::lstat(target.constData(), &named) == 0 && named.st_dev == written.st_dev
                 && named.st_ino == written.st_ino && named.st_size == written.st_size
                 && named.st_mtim.tv_sec == written.st_mtim.tv_sec && named.st_mtim.tv_nsec == written.st_mtim.tv_nsec)
                 durableFiles().remember(target, named);
