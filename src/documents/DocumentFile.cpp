@@ -44,11 +44,13 @@ struct Identity
     timespec ctime {};
 
     static Identity of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
-    bool operator==(const Identity& o) const
+    static bool same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+    // The same file with the same bytes, whatever its name and mode.
+    bool sameContent(const Identity& o) const
     {
-        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
-            && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+        return dev == o.dev && ino == o.ino && size == o.size && same(mtime, o.mtime);
     }
+    bool operator==(const Identity& o) const { return sameContent(o) && same(ctime, o.ctime); }
 };
 
 class DurableFiles
@@ -84,8 +86,6 @@ DurableFiles& durableFiles()
 bool replace(const QString& path, const QByteArray& bytes, bool durable)
 {
     const QByteArray target = QFile::encodeName(path);
-    struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QByteArray temp =
             target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".new";
@@ -111,13 +111,13 @@ bool replace(const QString& path, const QByteArray& bytes, bool durable)
             }
             // The name changed the file's change time only.
             struct stat named {};
-            if (stamped && ::lstat(target.constData(), &named) == 0 && named.st_dev == written.st_dev
-                && named.st_ino == written.st_ino && named.st_size == written.st_size
-                && named.st_mtim.tv_sec == written.st_mtim.tv_sec && named.st_mtim.tv_nsec == written.st_mtim.tv_nsec)
+            if (stamped && ::lstat(target.constData(), &named) == 0
+                && Identity::of(named).sameContent(Identity::of(written)))
                 durableFiles().remember(target, named);
             return true;
         }
-        if (ok && exists && S_ISREG(old.st_mode)
+        struct stat old {};
+        if (ok && ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
             && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
             // Exchanging the names spares ext4 the forced write-out of a rename over a file.
             ::unlink(temp.constData());
