@@ -1,6 +1,7 @@
 #include "BenchDeferringPage.h"
 
 #include "platform/NavigationScript.h"
+#include "platform/ScriptWorld.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,12 +29,8 @@ BenchDeferringPage::BenchDeferringPage(QObject* parent)
     const QByteArray kind = qgetenv("KANTREL_BENCH_DEFERRING_SCRIPT");
     if (kind == "none")
         return;
-    QWebEngineScript script;
-    script.setSourceCode(kind == "empty" ? QStringLiteral("void 0;") : navigationScriptSource(secret));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(true);
-    scripts().insert(script);
+    ScriptWorld::insert(scripts(), QStringLiteral("bench-navigation"),
+                        kind == "empty" ? QStringLiteral("void 0;") : navigationScriptSource(secret));
 }
 
 bool BenchDeferringPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
@@ -79,13 +76,18 @@ void BenchDeferringPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel,
     if (!message.startsWith(m_tag))
         return;
     const QJsonObject held = QJsonDocument::fromJson(message.mid(m_tag.size()).toUtf8()).object();
-    if (held.value(QLatin1String("k")).toString() != QLatin1String("hold"))
+    const QString kind = held.value(QLatin1String("k")).toString();
+    const QJsonArray path = held.value(QLatin1String("path")).toArray();
+    if (kind == QLatin1String("doc") && path.isEmpty())
+        m_world = ScriptWorld::forDocument(QUrl::fromEncoded(held.value(QLatin1String("url")).toString().toUtf8()));
+    if (kind != QLatin1String("hold"))
         return;
     const QUrl url = QUrl::fromEncoded(held.value(QLatin1String("url")).toString().toUtf8());
-    const QString path = QString::fromUtf8(QJsonDocument(held.value(QLatin1String("path")).toArray()).toJson(QJsonDocument::Compact));
-    const int id = held.value(QLatin1String("id")).toInt();
-    QTimer::singleShot(0, this, [this, url, path, id] {
+    const QString call = QStringLiteral("window.__ktnav.release(%1, %2)")
+                             .arg(QString::fromUtf8(QJsonDocument(path).toJson(QJsonDocument::Compact)))
+                             .arg(held.value(QLatin1String("id")).toInt());
+    QTimer::singleShot(0, this, [this, url, call] {
         m_pass = url.adjusted(QUrl::RemoveFragment);
-        runJavaScript(QStringLiteral("window.__ktnav.release(%1, %2)").arg(path).arg(id), QWebEngineScript::ApplicationWorld);
+        runJavaScript(call, m_world);
     });
 }

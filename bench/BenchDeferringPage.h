@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 class QWebEngineLoadingInfo;
 
@@ -29,4 +30,5 @@ private:
     QUrl m_pass;
     QUrl m_passed;
     int m_retries = 0;
+    quint32 m_world = QWebEngineScript::ApplicationWorld;
 };

@@ -7,6 +7,7 @@
 #include "platform/ContentScript.h"
 #include "platform/NavigationScript.h"
 #include "platform/PlatformLog.h"
+#include "platform/ScriptWorld.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDesktopServices>
@@ -38,6 +39,7 @@ constexpr int kMaxRepeats = 3;
 // only seen from the page, without its own code.
 constexpr int kFailedFrameLoad = -2;
 
+const char* const kContentScriptName = "kt-content";
 const char* const kNavigationScriptName = "kt-navigation";
 // Chromium's own warning when a page's window.close() is refused because the window's history has
 // more than one entry; the page asked to close its window all the same.
@@ -88,13 +90,7 @@ CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
 
-    QWebEngineScript script;
-    script.setName(QStringLiteral("kt-content"));
-    script.setSourceCode(contentScriptSource());
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(true);
-    scripts().insert(script);
+    ScriptWorld::insert(scripts(), QString::fromLatin1(kContentScriptName), contentScriptSource());
     setDecidesNavigations(true);
 
     m_drainTimer.setSingleShot(true);
@@ -125,21 +121,11 @@ CBrowserPage::~CBrowserPage() = default;
 void CBrowserPage::setDecidesNavigations(bool on)
 {
     m_decidesNavigations = on;
-    const QList<QWebEngineScript> present = scripts().find(QString::fromLatin1(kNavigationScriptName));
-    if (!on) {
-        for (const QWebEngineScript& s : present)
-            scripts().remove(s);
-        return;
-    }
-    if (!present.isEmpty())
-        return;
-    QWebEngineScript script;
-    script.setName(QString::fromLatin1(kNavigationScriptName));
-    script.setSourceCode(navigationScriptSource(m_secret));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(true);
-    scripts().insert(script);
+    const QString name = QString::fromLatin1(kNavigationScriptName);
+    if (!on)
+        ScriptWorld::remove(scripts(), name);
+    else if (!ScriptWorld::contains(scripts(), name))
+        ScriptWorld::insert(scripts(), name, navigationScriptSource(m_secret));
 }
 
 void CBrowserPage::closeWindow()
@@ -204,7 +190,7 @@ void CBrowserPage::callPage(const QString& script, std::function<void(const QVar
     ++m_pageCalls;
     ++m_callsUnderWay;
     QPointer<CBrowserPage> self(this);
-    runJavaScript(script, QWebEngineScript::ApplicationWorld,
+    runJavaScript(script, m_scriptWorld,
                   [self, answered = std::move(answered)](const QVariant& value) {
                       if (self)
                           --self->m_callsUnderWay;
@@ -607,6 +593,9 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
     const QJsonArray path = message.value(QLatin1String("path")).toArray();
     if (kind == QLatin1String("doc")) {
         if (path.isEmpty()) {
+            // Every later call goes to the world where this document's scripts run.
+            m_scriptWorld = ScriptWorld::forDocument(
+                QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8()));
             m_refusedFrameKeys.clear();
             m_freshReloadKey.clear();
             m_leavingSnapshot = SentSnapshot();

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <deque>
 #include <optional>
@@ -35,7 +36,9 @@ public:
     // The help browser follows every link without asking anyone.
     void setDecidesNavigations(bool on);
 
-    // Runs script in the isolated world and waits for its answer in a local loop; an invalid
+    // The world where the wizard's scripts run in the current main document (see ScriptWorld.h).
+    quint32 scriptWorld() const { return m_scriptWorld; }
+    // Runs script in that world and waits for its answer in a local loop; an invalid
     // value when the page did not answer in time, is gone, or is inside a navigation callback.
     QVariant evaluate(const QString& script);
     static void setAnswerTimeout(int ms) { s_answerTimeoutMs = ms; }
@@ -146,6 +149,7 @@ private:
     bool m_letThroughUncommitted = false;
     bool m_loadPending = false;
     QString m_suppressCompleteKey;
+    quint32 m_scriptWorld = QWebEngineScript::ApplicationWorld;
     QString m_secret;
     QString m_messageTag;
     QString m_freshReloadKey;

@@ -12,8 +12,8 @@
 
 class CBrowserPage;
 
-// The content object on one document of a web engine page. Operations run in the isolated
-// script world with their arguments as JSON. Once the page shows another document, gets read as
+// The content object on one document of a web engine page. Operations run in the scripts' world
+// (ScriptWorld.h) with their arguments as JSON. Once the page shows another document, gets read as
 // empty and sets change nothing.
 //
 // Each script call costs a round trip to the renderer, so while a Batch is open (one browser

@@ -143,8 +143,8 @@ nav.releaseHere = function (id) {
     return true;
 };
 
-// Called in the main frame: a frame of another origin is reached through a message that only its
-// own isolated script reads.
+// Called in the main frame: a frame of another origin, or one whose scripts run in another world,
+// is reached through a message that only this script reads.
 nav.release = function (path, id) {
     var w = window;
     for (var i = 0; i < path.length; ++i) {
@@ -192,7 +192,7 @@ if (window === window.top && location.protocol === 'file:') {
 
 // Each message costs the page a turn: the browser hears of a new main document, of a frame's load
 // end, and of a page's load end only when one of its frames failed.
-if (window === window.top) send({ k: 'doc' });
+if (window === window.top) send({ k: 'doc', url: location.href });
 window.addEventListener('load', function () {
     var failed = failedFrames();
     if (window !== window.top || failed.length) send({ k: 'loaded', failed: failed });

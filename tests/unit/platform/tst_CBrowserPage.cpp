@@ -117,6 +117,9 @@ private slots:
     void letThroughNavigationIsThePagesOwn();
     void localNavigationIsThePagesOwn_data();
     void localNavigationIsThePagesOwn();
+    void scriptsShareTheWorldOfLocalPagesOnly_data();
+    void scriptsShareTheWorldOfLocalPagesOnly();
+    void frameOfAnotherOriginInALocalPageIsReleased();
     void frameNavigationIsDecided_data();
     void frameNavigationIsDecided();
     void everyFrameReportsItsLoad_data();
@@ -600,6 +603,61 @@ void tst_CBrowserPage::localNavigationIsThePagesOwn()
     QCOMPARE(shown, expected);
     QCOMPARE(entries, expectedEntries);
     QCOMPARE(m_wizard->decisions.last(), expected.toString(QUrl::FullyEncoded));
+}
+
+void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::newRow("local page") << true;
+    QTest::newRow("server page") << false;
+}
+
+void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly()
+{
+    QFETCH(bool, local);
+    addServerPages(*m_server);
+    const QUrl page = local ? m_files->url(QStringLiteral("content.html"))
+                            : QUrl(QStringLiteral("http://reg.localhost:%1/start.html").arg(m_server->port()));
+    QVERIFY(loadPage(m_browser.get(), page));
+    const QString seen = QStringLiteral("[typeof window.__ktc, typeof window.__ktnav].join()");
+    QCOMPARE(runInPage(m_browser->page(), seen).toString(),
+             local ? QStringLiteral("object,object") : QStringLiteral("undefined,undefined"));
+    QCOMPARE(m_browser->page()->scriptWorld(),
+             local ? quint32(QWebEngineScript::MainWorld) : quint32(QWebEngineScript::ApplicationWorld));
+    QCOMPARE(runInPage(m_browser->page(), seen, m_browser->page()->scriptWorld()).toString(),
+             QStringLiteral("object,object"));
+    // The wizard reads and holds in either world.
+    QString read;
+    m_wizard->decide = [this, &read](const QString&, bool& cancel) {
+        m_wizard->content->getPageTitle(read);
+        cancel = true;
+    };
+    m_wizard->decisions.clear();
+    runInPage(m_browser->page(), QStringLiteral("document.getElementsByTagName('a')[0].click(); true"));
+    QTRY_COMPARE(m_wizard->decisions.size(), 1);
+    QCOMPARE(read, runInPage(m_browser->page(), QStringLiteral("document.title")).toString());
+    QVERIFY(!read.isEmpty());
+}
+
+// The page's scripts run in the page's world, the frame's in a world of their own: the frame's
+// navigation is released by a message.
+void tst_CBrowserPage::frameOfAnotherOriginInALocalPageIsReleased()
+{
+    addServerPages(*m_server);
+    m_server->requests.clear();
+    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("otherorigin.html"))));
+    QTRY_COMPARE_WITH_TIMEOUT(runInPage(m_browser->page(), QStringLiteral("document.title")).toString(),
+                              QStringLiteral("Arrived"), 20000);
+    const QString target = QStringLiteral("http://127.0.0.1:%1/target?via=other").arg(m_server->port());
+    QCOMPARE(m_wizard->decisions.filter(QStringLiteral("/target")), QStringList{target});
+    QList<LocalHttpServer::Request> sent;
+    for (const LocalHttpServer::Request& r : m_server->requests) {
+        if (r.path.startsWith("/target"))
+            sent << r;
+    }
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.constFirst().headers.value("referer"),
+             QStringLiteral("http://127.0.0.1:%1/auto.html").arg(m_server->port()).toLatin1());
 }
 
 void tst_CBrowserPage::frameNavigationIsDecided_data()

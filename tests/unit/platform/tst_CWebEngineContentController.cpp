@@ -7,6 +7,11 @@
 
 namespace {
 
+quint32 scriptsWorld(QWebEnginePage* page)
+{
+    return static_cast<CBrowserPage*>(page)->scriptWorld();
+}
+
 // Every script call of the content object runs window.__ktc.run once; count them from now on.
 void countCalls(QWebEnginePage* page)
 {
@@ -14,12 +19,12 @@ void countCalls(QWebEnginePage* page)
               QStringLiteral("(function () { var k = window.__ktc, run = k.run; k.calls = 0;"
                              " k.run = function () { ++k.calls; return run.apply(null, arguments); };"
                              " return true; })()"),
-              QWebEngineScript::ApplicationWorld);
+              scriptsWorld(page));
 }
 
 int calls(QWebEnginePage* page)
 {
-    return runInPage(page, QStringLiteral("window.__ktc.calls"), QWebEngineScript::ApplicationWorld).toInt();
+    return runInPage(page, QStringLiteral("window.__ktc.calls"), scriptsWorld(page)).toInt();
 }
 
 using Batch = CWebEngineContentController::Batch;
@@ -460,11 +465,11 @@ void tst_CWebEngineContentController::titleFromThePageObject()
 void tst_CWebEngineContentController::documentWithoutTheScriptGetsIt()
 {
     QVERIFY(runInPage(m_browser->page(), QStringLiteral("delete window.__ktc; window.__ktc === undefined"),
-                      QWebEngineScript::ApplicationWorld).toBool());
+                      scriptsWorld(m_browser->page())).toBool());
     m_content.reset(m_browser->getContent());
     QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Anna"));
     QVERIFY(runInPage(m_browser->page(), QStringLiteral("typeof window.__ktc.run === 'function'"),
-                      QWebEngineScript::ApplicationWorld).toBool());
+                      scriptsWorld(m_browser->page())).toBool());
 }
 
 

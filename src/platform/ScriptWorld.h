@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWebEngineScriptCollection;
+
+// Where the wizard's page scripts run. In a local file (the product's own pages and the documents
+// the wizard writes) they run in the page's own world: a world of their own would cost every such
+// document a script context of its own, about a millisecond and a few MiB, to keep apart scripts
+// that all come with the product. Everywhere else, the server's pages above all, they run in a
+// world of their own, out of reach of the page's scripts.
+namespace ScriptWorld {
+
+// The world that a document at url gives the scripts inserted below.
+quint32 forDocument(const QUrl& url);
+// Inserts source under name for every document and frame, at the document's creation, in the
+// world forDocument gives each.
+void insert(QWebEngineScriptCollection& scripts, const QString& name, const QString& source);
+void remove(QWebEngineScriptCollection& scripts, const QString& name);
+bool contains(const QWebEngineScriptCollection& scripts, const QString& name);
+
+} // namespace ScriptWorld
