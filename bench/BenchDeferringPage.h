@@ -2,7 +2,6 @@
 
 #include <QUrl>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
 class QWebEngineLoadingInfo;
 
@@ -30,5 +29,5 @@ private:
     QUrl m_pass;
     QUrl m_passed;
     int m_retries = 0;
-    quint32 m_world = QWebEngineScript::ApplicationWorld;
+    bool m_isolated = false;
 };

@@ -1,5 +1,5 @@
 // Benchmark of the wizard against a bare web view; see README.md ("Benchmark").
-//   kantrel_bench [--repeat N] [--changes M] [--memory-runs K] [--deferring-script navigation|empty|none]
+//   kantrel_bench [--repeat N] [--changes M] [--memory-runs K] [--deferring-script navigation|isolated|empty|none]
 // Each repetition runs the wizard, the bare view and a bare view that defers its navigations as
 // the wizard does, in fresh processes of their own, and prints medians and ratios when done. The
 // proportional set size of each process tree is sampled in runs of their own: reading it walks the
@@ -208,8 +208,9 @@ int runParent(const QCommandLineParser& args)
     const int changes = std::max(1, args.value(QStringLiteral("changes")).toInt());
     const int memoryRuns = std::clamp(args.value(QStringLiteral("memory-runs")).toInt(), 1, repeat);
     const QString deferringScript = args.value(QStringLiteral("deferring-script"));
-    if (!QStringList{QStringLiteral("navigation"), QStringLiteral("empty"), QStringLiteral("none")}.contains(deferringScript)) {
-        std::fprintf(stderr, "--deferring-script takes navigation, empty or none\n");
+    if (!QStringList{QStringLiteral("navigation"), QStringLiteral("isolated"), QStringLiteral("empty"),
+                     QStringLiteral("none")}.contains(deferringScript)) {
+        std::fprintf(stderr, "--deferring-script takes navigation, isolated, empty or none\n");
         return 2;
     }
     qputenv("KANTREL_BENCH_DEFERRING_SCRIPT", deferringScript.toLatin1());
@@ -285,7 +286,8 @@ int main(int argc, char** argv)
                     QStringLiteral("Runs of each side that sample memory only (at most one per repetition)."),
                     QStringLiteral("n"), QStringLiteral("5")});
     args.addOption({QStringLiteral("deferring-script"),
-                    QStringLiteral("Script of the deferring bare view: navigation (the wizard's), empty or none."),
+                    QStringLiteral("Script of the deferring bare view: navigation (the wizard's), isolated (the "
+                                   "same in a world of its own everywhere), empty or none."),
                     QStringLiteral("kind"), QStringLiteral("navigation")});
     args.addOption({QStringLiteral("child"), QStringLiteral("Internal: run one side."), QStringLiteral("kind")});
     args.addOption({QStringLiteral("size"), QStringLiteral("Internal: dialog size."), QStringLiteral("WxH")});

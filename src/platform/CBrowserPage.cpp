@@ -190,11 +190,28 @@ void CBrowserPage::callPage(const QString& script, std::function<void(const QVar
     ++m_pageCalls;
     ++m_callsUnderWay;
     QPointer<CBrowserPage> self(this);
-    runJavaScript(script, m_scriptWorld,
-                  [self, answered = std::move(answered)](const QVariant& value) {
-                      if (self)
+    const quint32 world = m_scriptWorld;
+    runJavaScript(ScriptWorld::guarded(world, script), world,
+                  [self, script, world, answered = std::move(answered)](const QVariant& value) mutable {
+                      if (!self) {
+                          answered(value);
+                          return;
+                      }
+                      if (!ScriptWorld::isOtherWorldAnswer(value)) {
                           --self->m_callsUnderWay;
-                      answered(value);
+                          answered(value);
+                          return;
+                      }
+                      // A new document came before its report: it runs the call in its own world.
+                      const quint32 other = ScriptWorld::otherWorld(world);
+                      if (self->m_scriptWorld == world)
+                          self->m_scriptWorld = other;
+                      self->runJavaScript(ScriptWorld::guarded(other, script), other,
+                                          [self, answered = std::move(answered)](const QVariant& again) {
+                                              if (self)
+                                                  --self->m_callsUnderWay;
+                                              answered(ScriptWorld::isOtherWorldAnswer(again) ? QVariant() : again);
+                                          });
                   });
 }
 
@@ -593,9 +610,6 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
     const QJsonArray path = message.value(QLatin1String("path")).toArray();
     if (kind == QLatin1String("doc")) {
         if (path.isEmpty()) {
-            // Every later call goes to the world where this document's scripts run.
-            m_scriptWorld = ScriptWorld::forDocument(
-                QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8()));
             m_refusedFrameKeys.clear();
             m_freshReloadKey.clear();
             m_leavingSnapshot = SentSnapshot();

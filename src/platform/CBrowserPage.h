@@ -36,7 +36,8 @@ public:
     // The help browser follows every link without asking anyone.
     void setDecidesNavigations(bool on);
 
-    // The world where the wizard's scripts run in the current main document (see ScriptWorld.h).
+    // The world where the wizard's scripts ran in the main document at the last call (see
+    // ScriptWorld.h); a call that finds the document's scripts in the other world goes there.
     quint32 scriptWorld() const { return m_scriptWorld; }
     // Runs script in that world and waits for its answer in a local loop; an invalid
     // value when the page did not answer in time, is gone, or is inside a navigation callback.

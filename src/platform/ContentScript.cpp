@@ -259,6 +259,7 @@ QVariant evaluateContentScript(CBrowserPage* page, const QString& function, cons
     QVariant answer = page->evaluate(call);
     // A document the injected script missed (an initial empty one) gets it with the call.
     if (answer.toMap().value(QStringLiteral("__ktcMissing")).toBool())
-        answer = page->evaluate(contentScriptSource() + QStringLiteral("\n;") + call);
+        answer = page->evaluate(QStringLiteral("(function () {\n") + contentScriptSource()
+                                + QStringLiteral("\n; return ") + call + QStringLiteral("; })()"));
     return answer;
 }

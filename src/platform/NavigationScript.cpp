@@ -151,8 +151,12 @@ nav.release = function (path, id) {
         try { w = w.frames[path[i]]; } catch (e) { w = null; }
         if (!w) return false;
     }
+    // Local pages may reach into the server's frames: only a frame of this script's own world is
+    // asked directly, as the page's scripts of any other could stand in for it.
     var there = null;
-    try { there = w.__ktnav || null; } catch (e) { there = null; }
+    try {
+        if ((w.location.protocol === 'file:') === (location.protocol === 'file:')) there = w.__ktnav || null;
+    } catch (e) { there = null; }
     if (there) return there.releaseHere(id);
     w.postMessage({ ktnav: secret, id: id }, '*');
     return true;
@@ -192,7 +196,7 @@ if (window === window.top && location.protocol === 'file:') {
 
 // Each message costs the page a turn: the browser hears of a new main document, of a frame's load
 // end, and of a page's load end only when one of its frames failed.
-if (window === window.top) send({ k: 'doc', url: location.href });
+if (window === window.top) send({ k: 'doc' });
 window.addEventListener('load', function () {
     var failed = failedFrames();
     if (window !== window.top || failed.length) send({ k: 'loaded', failed: failed });

@@ -7,8 +7,8 @@
 // submissions; not a plain link between local pages of the main frame, which the browser refuses
 // and repeats) before the engine sees it, reports it, and sends exactly that navigation from the
 // page once the wizard let it through, so that the request keeps the page's Referer, fetch metadata
-// and history handling. It also reports each main document as it is created, and each document's
-// load end with the frames below it that failed. Reports are console lines that begin with
-// navigationMessageTag(secret); the secret keeps the page's own lines out.
+// and history handling. It also reports each document's load end with the frames below it that
+// failed. Reports are console lines that begin with navigationMessageTag(secret); the secret keeps
+// the page's own lines out.
 QString navigationScriptSource(const QString& secret);
 QString navigationMessageTag(const QString& secret);

@@ -9,6 +9,7 @@ namespace {
 // is matched against the document's whole address.
 const char* const kLocalGlob = "file://*";
 const char* const kPageWorldSuffix = "-page";
+const char* const kOtherWorldKey = "__ktOtherWorld";
 
 QString withRule(const char* rule, const QString& source)
 {
@@ -36,6 +37,24 @@ quint32 forDocument(const QUrl& url)
 {
     return url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0 ? QWebEngineScript::MainWorld
                                                                                  : QWebEngineScript::ApplicationWorld;
+}
+
+QString guarded(quint32 world, const QString& expression)
+{
+    // The same rule as the glob's: a document's location cannot be changed by its scripts.
+    const QLatin1String test(world == QWebEngineScript::MainWorld ? "===" : "!==");
+    return QStringLiteral("(location.protocol %1 'file:' ? (%2) : { %3: true })")
+        .arg(test, expression, QLatin1String(kOtherWorldKey));
+}
+
+bool isOtherWorldAnswer(const QVariant& answer)
+{
+    return answer.typeId() == QMetaType::QVariantMap && answer.toMap().value(QLatin1String(kOtherWorldKey)).toBool();
+}
+
+quint32 otherWorld(quint32 world)
+{
+    return world == QWebEngineScript::MainWorld ? QWebEngineScript::ApplicationWorld : QWebEngineScript::MainWorld;
 }
 
 void insert(QWebEngineScriptCollection& scripts, const QString& name, const QString& source)

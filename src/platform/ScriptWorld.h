@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 class QWebEngineScriptCollection;
 
@@ -14,10 +15,17 @@ namespace ScriptWorld {
 
 // The world that a document at url gives the scripts inserted below.
 quint32 forDocument(const QUrl& url);
+// The JavaScript expression, made to run in world, that a document whose scripts run in the other
+// world answers without evaluating it: the wizard learns the new document's world from the answer.
+QString guarded(quint32 world, const QString& expression);
+// The answer of a guarded expression that reached the document's other world.
+bool isOtherWorldAnswer(const QVariant& answer);
+quint32 otherWorld(quint32 world);
 // Inserts source under name for every document and frame, at the document's creation, in the
 // world forDocument gives each.
 void insert(QWebEngineScriptCollection& scripts, const QString& name, const QString& source);
 void remove(QWebEngineScriptCollection& scripts, const QString& name);
+// Both copies are inserted and removed together; this looks for one.
 bool contains(const QWebEngineScriptCollection& scripts, const QString& name);
 
 } // namespace ScriptWorld

@@ -2,6 +2,7 @@
 
 #include "platform/CHelpDialog.h"
 #include "platform/IContentController.h"
+#include "platform/ScriptWorld.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -607,36 +608,40 @@ void tst_CBrowserPage::localNavigationIsThePagesOwn()
 
 void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly_data()
 {
-    QTest::addColumn<bool>("local");
-    QTest::newRow("local page") << true;
-    QTest::newRow("server page") << false;
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("local page") << QStringList{QStringLiteral("local")};
+    QTest::newRow("server page") << QStringList{QStringLiteral("server")};
+    QTest::newRow("server page after a local one") << QStringList{QStringLiteral("local"), QStringLiteral("server")};
+    QTest::newRow("local page after a server one") << QStringList{QStringLiteral("server"), QStringLiteral("local")};
 }
 
 void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly()
 {
-    QFETCH(bool, local);
+    QFETCH(QStringList, pages);
     addServerPages(*m_server);
-    const QUrl page = local ? m_files->url(QStringLiteral("content.html"))
-                            : QUrl(QStringLiteral("http://reg.localhost:%1/start.html").arg(m_server->port()));
-    QVERIFY(loadPage(m_browser.get(), page));
-    const QString seen = QStringLiteral("[typeof window.__ktc, typeof window.__ktnav].join()");
-    QCOMPARE(runInPage(m_browser->page(), seen).toString(),
-             local ? QStringLiteral("object,object") : QStringLiteral("undefined,undefined"));
-    QCOMPARE(m_browser->page()->scriptWorld(),
-             local ? quint32(QWebEngineScript::MainWorld) : quint32(QWebEngineScript::ApplicationWorld));
-    QCOMPARE(runInPage(m_browser->page(), seen, m_browser->page()->scriptWorld()).toString(),
-             QStringLiteral("object,object"));
-    // The wizard reads and holds in either world.
+    const bool local = pages.last() == QLatin1String("local");
+    for (const QString& page : pages) {
+        QVERIFY(loadPage(m_browser.get(), page == QLatin1String("local")
+                                              ? m_files->url(QStringLiteral("content.html"))
+                                              : QUrl(QStringLiteral("http://reg.localhost:%1/start.html")
+                                                         .arg(m_server->port()))));
+    }
+    const quint32 world = local ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    QCOMPARE(m_browser->page()->scriptWorld(), world);
+    // A form submission is held in the page and decided with the page read.
     QString read;
-    m_wizard->decide = [this, &read](const QString&, bool& cancel) {
-        m_wizard->content->getPageTitle(read);
+    m_wizard->decide = [this, local, &read](const QString&, bool& cancel) {
+        read = m_wizard->content->getTextValue(QString(), local ? QStringLiteral("fname") : QStringLiteral("q"), 0);
         cancel = true;
     };
     m_wizard->decisions.clear();
-    runInPage(m_browser->page(), QStringLiteral("document.getElementsByTagName('a')[0].click(); true"));
+    runInPage(m_browser->page(), QStringLiteral("document.forms[0].requestSubmit(); true"));
     QTRY_COMPARE(m_wizard->decisions.size(), 1);
-    QCOMPARE(read, runInPage(m_browser->page(), QStringLiteral("document.title")).toString());
-    QVERIFY(!read.isEmpty());
+    QCOMPARE(read, local ? QStringLiteral("Anna") : QStringLiteral("K\u00f6ln x"));
+    const QString seen = QStringLiteral("[typeof window.__ktc, typeof window.__ktnav].join()");
+    QCOMPARE(runInPage(m_browser->page(), seen, world).toString(), QStringLiteral("object,object"));
+    QCOMPARE(runInPage(m_browser->page(), seen, ScriptWorld::otherWorld(world)).toString(),
+             QStringLiteral("undefined,undefined"));
 }
 
 // The page's scripts run in the page's world, the frame's in a world of their own: the frame's
@@ -662,19 +667,26 @@ void tst_CBrowserPage::frameOfAnotherOriginInALocalPageIsReleased()
 
 void tst_CBrowserPage::frameNavigationIsDecided_data()
 {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("first");
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("let through") << false;
-    QTest::newRow("cancelled") << true;
+    QTest::newRow("let through") << "frames.html" << "frame-child.html" << false;
+    QTest::newRow("cancelled") << "frames.html" << "frame-child.html" << true;
+    // The frame's scripts run in a world of their own, the page's in the page's.
+    QTest::newRow("frame without address, let through") << "srcdoc-frames.html" << "srcdoc" << false;
+    QTest::newRow("frame without address, cancelled") << "srcdoc-frames.html" << "srcdoc" << true;
 }
 
 void tst_CBrowserPage::frameNavigationIsDecided()
 {
+    QFETCH(QString, page);
+    QFETCH(QString, first);
     QFETCH(bool, cancel);
     QFile quit(m_files->path(QStringLiteral("KTQuit.html")));
     QVERIFY(quit.open(QIODevice::WriteOnly | QIODevice::Truncate));
     quit.write("<!DOCTYPE html><html><head><title>Quit</title></head><body></body></html>");
     quit.close();
-    QVERIFY(loadPage(m_browser.get(), m_files->url(QStringLiteral("frames.html"))));
+    QVERIFY(loadPage(m_browser.get(), m_files->url(page)));
     QTRY_COMPARE(m_wizard->completes.size(), 2);
     m_wizard->decisions.clear();
     m_wizard->completes.clear();
@@ -693,11 +705,11 @@ void tst_CBrowserPage::frameNavigationIsDecided()
     };
     if (cancel) {
         QVERIFY(!QTest::qWaitFor([this] { return !m_wizard->completes.isEmpty() || !m_wizard->errors.isEmpty(); }, 1000));
-        QCOMPARE(frameFile(), QStringLiteral("frame-child.html"));
+        QCOMPARE(frameFile(), first);
     } else {
         // The frame's load is reported with the address of the page.
         QTRY_COMPARE(m_wizard->completes.size(), 1);
-        QCOMPARE(m_wizard->completes.constFirst(), m_files->url(QStringLiteral("frames.html")).toString(QUrl::FullyEncoded));
+        QCOMPARE(m_wizard->completes.constFirst(), m_files->url(page).toString(QUrl::FullyEncoded));
         QCOMPARE(frameFile(), QStringLiteral("KTQuit.html"));
         QCOMPARE(m_wizard->decisions.size(), 1);
         QVERIFY(m_wizard->errors.isEmpty());
