@@ -145,6 +145,11 @@ QString CBrowserPage::decisionKey(const QUrl& url)
     return last < 0 ? base : base + QLatin1Char('#') + fragment.left(last);
 }
 
+quint32 CBrowserPage::scriptWorld() const
+{
+    return ScriptWorld::forDocument(url());
+}
+
 QVariant CBrowserPage::evaluate(const QString& script)
 {
     if (m_inNavigationCallback) {
@@ -190,7 +195,7 @@ void CBrowserPage::callPage(const QString& script, std::function<void(const QVar
     ++m_pageCalls;
     ++m_callsUnderWay;
     QPointer<CBrowserPage> self(this);
-    const quint32 world = m_scriptWorld;
+    const quint32 world = scriptWorld();
     runJavaScript(ScriptWorld::guarded(world, script), world,
                   [self, script, world, answered = std::move(answered)](const QVariant& value) mutable {
                       if (!self) {
@@ -202,10 +207,8 @@ void CBrowserPage::callPage(const QString& script, std::function<void(const QVar
                           answered(value);
                           return;
                       }
-                      // A new document came before its report: it runs the call in its own world.
+                      // The address shown is not yet, or no longer, the document's.
                       const quint32 other = ScriptWorld::otherWorld(world);
-                      if (self->m_scriptWorld == world)
-                          self->m_scriptWorld = other;
                       self->runJavaScript(ScriptWorld::guarded(other, script), other,
                                           [self, answered = std::move(answered)](const QVariant& again) {
                                               if (self)

@@ -7,7 +7,6 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
 #include <deque>
 #include <optional>
@@ -36,9 +35,9 @@ public:
     // The help browser follows every link without asking anyone.
     void setDecidesNavigations(bool on);
 
-    // The world where the wizard's scripts ran in the main document at the last call (see
-    // ScriptWorld.h); a call that finds the document's scripts in the other world goes there.
-    quint32 scriptWorld() const { return m_scriptWorld; }
+    // The world where the wizard's scripts run in the main document, as its address tells (see
+    // ScriptWorld.h); a call that finds them in the other world goes there.
+    quint32 scriptWorld() const;
     // Runs script in that world and waits for its answer in a local loop; an invalid
     // value when the page did not answer in time, is gone, or is inside a navigation callback.
     QVariant evaluate(const QString& script);
@@ -150,7 +149,6 @@ private:
     bool m_letThroughUncommitted = false;
     bool m_loadPending = false;
     QString m_suppressCompleteKey;
-    quint32 m_scriptWorld = QWebEngineScript::ApplicationWorld;
     QString m_secret;
     QString m_messageTag;
     QString m_freshReloadKey;
