@@ -16,7 +16,7 @@ namespace ScriptWorld {
 // The world that a document at url gives the scripts inserted below.
 quint32 forDocument(const QUrl& url);
 // The JavaScript expression, made to run in world, that a document whose scripts run in the other
-// world answers without evaluating it: the wizard learns the new document's world from the answer.
+// world answers without evaluating it, so that the call can go there instead.
 QString guarded(quint32 world, const QString& expression);
 // The answer of a guarded expression that reached the document's other world.
 bool isOtherWorldAnswer(const QVariant& answer);
