@@ -195,27 +195,23 @@ void CBrowserPage::callPage(const QString& script, std::function<void(const QVar
     ++m_pageCalls;
     ++m_callsUnderWay;
     QPointer<CBrowserPage> self(this);
+    const auto finish = [self, answered = std::move(answered)](const QVariant& value) {
+        if (self)
+            --self->m_callsUnderWay;
+        answered(value);
+    };
     const quint32 world = scriptWorld();
-    runJavaScript(ScriptWorld::guarded(world, script), world,
-                  [self, script, world, answered = std::move(answered)](const QVariant& value) mutable {
-                      if (!self) {
-                          answered(value);
-                          return;
-                      }
-                      if (!ScriptWorld::isOtherWorldAnswer(value)) {
-                          --self->m_callsUnderWay;
-                          answered(value);
-                          return;
-                      }
-                      // The address shown is not yet, or no longer, the document's.
-                      const quint32 other = ScriptWorld::otherWorld(world);
-                      self->runJavaScript(ScriptWorld::guarded(other, script), other,
-                                          [self, answered = std::move(answered)](const QVariant& again) {
-                                              if (self)
-                                                  --self->m_callsUnderWay;
-                                              answered(ScriptWorld::isOtherWorldAnswer(again) ? QVariant() : again);
-                                          });
-                  });
+    runJavaScript(ScriptWorld::guarded(world, script), world, [self, script, world, finish](const QVariant& value) {
+        if (!self || !ScriptWorld::isOtherWorldAnswer(value)) {
+            finish(value);
+            return;
+        }
+        // The address shown is not yet, or no longer, the document's.
+        const quint32 other = ScriptWorld::otherWorld(world);
+        self->runJavaScript(ScriptWorld::guarded(other, script), other, [finish](const QVariant& again) {
+            finish(ScriptWorld::isOtherWorldAnswer(again) ? QVariant() : again);
+        });
+    });
 }
 
 QString CBrowserPage::takeDecisionSnapshot()

@@ -55,7 +55,7 @@ void tst_ScriptWorld::worldFollowsTheDocument()
     QVERIFY(loaded.constFirst().constFirst().toBool());
     const quint32 other = ScriptWorld::otherWorld(world);
     QCOMPARE(runInPage(&page, QStringLiteral("window.__probe"), world).toString(), QStringLiteral("here"));
-    QVERIFY(runInPage(&page, QStringLiteral("typeof window.__probe"), other).toString() == QLatin1String("undefined"));
+    QCOMPARE(runInPage(&page, QStringLiteral("typeof window.__probe"), other).toString(), QStringLiteral("undefined"));
     // A frame of the same kind of document has them in the same world.
     QCOMPARE(runInPage(&page, QStringLiteral("frames.length ? String(frames[0].__probe) : 'here'"), world).toString(),
              QStringLiteral("here"));
@@ -65,7 +65,7 @@ void tst_ScriptWorld::worldFollowsTheDocument()
     QVERIFY(!ScriptWorld::isOtherWorldAnswer(answered));
     QVERIFY(ScriptWorld::isOtherWorldAnswer(
         runInPage(&page, ScriptWorld::guarded(other, QStringLiteral("window.__probe = 'there'")), other)));
-    QVERIFY(runInPage(&page, QStringLiteral("typeof window.__probe"), other).toString() == QLatin1String("undefined"));
+    QCOMPARE(runInPage(&page, QStringLiteral("typeof window.__probe"), other).toString(), QStringLiteral("undefined"));
 
     ScriptWorld::remove(page.scripts(), QStringLiteral("probe"));
     QVERIFY(!ScriptWorld::contains(page.scripts(), QStringLiteral("probe")));
