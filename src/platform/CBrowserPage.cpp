@@ -7,7 +7,6 @@
 #include "platform/ContentScript.h"
 #include "platform/NavigationScript.h"
 #include "platform/PlatformLog.h"
-#include "platform/ScriptWorld.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDesktopServices>
@@ -27,6 +26,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -38,6 +38,12 @@ constexpr int kMaxRepeats = 3;
 // Chromium's net::ERR_FAILED: the engine reports no sub-frame load failures, and a failed frame is
 // only seen from the page, without its own code.
 constexpr int kFailedFrameLoad = -2;
+// Reports that no navigation followed (a page script cancelled it) are few; more are stale.
+constexpr int kMaxReports = 32;
+constexpr int kMaxRetiredDocuments = 64;
+// The world of the wizard's scripts: apart from the page's, so that nothing the page's scripts do
+// to the built-ins reaches them and the page cannot reach them.
+constexpr quint32 kScriptWorld = QWebEngineScript::ApplicationWorld;
 
 const char* const kContentScriptName = "kt-content";
 const char* const kNavigationScriptName = "kt-navigation";
@@ -58,6 +64,49 @@ bool isShownByEngine(const QUrl& url)
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
                                      QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("blob")};
     return schemes.contains(url.scheme().toLower());
+}
+
+QWebEngineScript pageScript(const QString& name, const QString& source)
+{
+    QWebEngineScript s;
+    s.setName(name);
+    s.setSourceCode(source);
+    s.setWorldId(kScriptWorld);
+    s.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    s.setRunsOnSubFrames(true);
+    return s;
+}
+
+QString frameKeyOf(const QJsonArray& path)
+{
+    QStringList parts;
+    for (const QJsonValue& index : path)
+        parts << QString::number(index.toInteger());
+    return parts.join(QLatin1Char('/'));
+}
+
+QJsonArray framePathOf(const QString& key)
+{
+    QJsonArray path;
+    if (key.isEmpty())
+        return path;
+    for (const QString& part : key.split(QLatin1Char('/')))
+        path.append(part.toLongLong());
+    return path;
+}
+
+// Breadth first, in document order: the order in which a link target's name is looked up.
+bool framesInOrder(const QString& a, const QString& b)
+{
+    const QJsonArray pa = framePathOf(a);
+    const QJsonArray pb = framePathOf(b);
+    if (pa.size() != pb.size())
+        return pa.size() < pb.size();
+    for (int i = 0; i < pa.size(); ++i) {
+        if (pa.at(i).toInteger() != pb.at(i).toInteger())
+            return pa.at(i).toInteger() < pb.at(i).toInteger();
+    }
+    return false;
 }
 
 } // namespace
@@ -90,7 +139,7 @@ CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
 
-    ScriptWorld::insert(scripts(), QString::fromLatin1(kContentScriptName), contentScriptSource());
+    scripts().insert(pageScript(QString::fromLatin1(kContentScriptName), contentScriptSource()));
     setDecidesNavigations(true);
 
     m_drainTimer.setSingleShot(true);
@@ -122,10 +171,13 @@ void CBrowserPage::setDecidesNavigations(bool on)
 {
     m_decidesNavigations = on;
     const QString name = QString::fromLatin1(kNavigationScriptName);
-    if (!on)
-        ScriptWorld::remove(scripts(), name);
-    else if (!ScriptWorld::contains(scripts(), name))
-        ScriptWorld::insert(scripts(), name, navigationScriptSource(m_secret));
+    const QList<QWebEngineScript> present = scripts().find(name);
+    if (!on) {
+        for (const QWebEngineScript& s : present)
+            scripts().remove(s);
+    } else if (present.isEmpty()) {
+        scripts().insert(pageScript(name, navigationScriptSource(m_secret)));
+    }
 }
 
 void CBrowserPage::closeWindow()
@@ -145,11 +197,6 @@ QString CBrowserPage::decisionKey(const QUrl& url)
     return last < 0 ? base : base + QLatin1Char('#') + fragment.left(last);
 }
 
-quint32 CBrowserPage::scriptWorld() const
-{
-    return ScriptWorld::forDocument(url());
-}
-
 QVariant CBrowserPage::evaluate(const QString& script)
 {
     if (m_inNavigationCallback) {
@@ -163,9 +210,9 @@ QVariant CBrowserPage::evaluate(const QString& script)
         QEventLoop* loop = nullptr;
     };
     auto answer = std::make_shared<Answer>();
-    QPointer<CBrowserPage> self(this);
     BusyGuard guard(this);
-    callPage(script, [answer](const QVariant& value) {
+    sendChanges();
+    runJavaScript(script, kScriptWorld, [answer](const QVariant& value) {
         answer->value = value;
         answer->done = true;
         if (answer->loop)
@@ -188,37 +235,100 @@ QVariant CBrowserPage::evaluate(const QString& script)
     return answer->done ? answer->value : QVariant();
 }
 
-void CBrowserPage::callPage(const QString& script, std::function<void(const QVariant&)> answered)
+DocumentModel* CBrowserPage::model(const QString& document, const QString& frameKey)
 {
-    // The page may change with this call: a snapshot it sent before is no longer the page.
-    m_decisionSnapshot = QString();
-    ++m_pageCalls;
-    ++m_callsUnderWay;
-    QPointer<CBrowserPage> self(this);
-    const auto finish = [self, answered = std::move(answered)](const QVariant& value) {
-        if (self)
-            --self->m_callsUnderWay;
-        answered(value);
-    };
-    const quint32 world = scriptWorld();
-    runJavaScript(ScriptWorld::guarded(world, script), world, [self, script, world, finish](const QVariant& value) {
-        if (!self || !ScriptWorld::isOtherWorldAnswer(value)) {
-            finish(value);
-            return;
-        }
-        // The address shown is not yet, or no longer, the document's.
-        const quint32 other = ScriptWorld::otherWorld(world);
-        self->runJavaScript(ScriptWorld::guarded(other, script), other, [finish](const QVariant& again) {
-            finish(ScriptWorld::isOtherWorldAnswer(again) ? QVariant() : again);
-        });
-    });
+    if (document.isEmpty())
+        return nullptr;
+    if (frameKey.isEmpty())
+        return document == m_mainDocument && m_mainModel.isValid() ? &m_mainModel : nullptr;
+    auto it = m_frames.find(frameKey);
+    if (it == m_frames.end() || it->document != document || !it->model.isValid())
+        return nullptr;
+    return &it->model;
 }
 
-QString CBrowserPage::takeDecisionSnapshot()
+QString CBrowserPage::frameNamed(const QString& name, const QString& fromKey) const
 {
-    QString taken;
-    std::swap(taken, m_decisionSnapshot);
-    return taken;
+    QStringList keys = m_frames.keys();
+    std::sort(keys.begin(), keys.end(), framesInOrder);
+    const auto named = [&](const QString& key) { return m_frames.value(key).name == name; };
+    if (!fromKey.isEmpty() && m_frames.contains(fromKey) && named(fromKey))
+        return fromKey;
+    const QString below = fromKey.isEmpty() ? QString() : fromKey + QLatin1Char('/');
+    for (const QString& key : std::as_const(keys)) {
+        if (key.startsWith(below) && key != fromKey && named(key))
+            return key;
+    }
+    for (const QString& key : std::as_const(keys)) {
+        if (named(key))
+            return key;
+    }
+    return QString();
+}
+
+bool CBrowserPage::refreshModel()
+{
+    if (m_inNavigationCallback)
+        return false;
+    const QVariantMap answer = evaluateContentScript(this, QStringLiteral("snapshot"), {}).toMap();
+    const QString text = answer.value(QStringLiteral("j")).toString();
+    DocumentModel fresh = DocumentModel::fromSnapshot(text);
+    if (!fresh.isValid())
+        return false;
+    m_modelCurrent = true;
+    if (m_retiredDocuments.contains(fresh.documentId()))
+        return false;
+    if (fresh.documentId() != m_mainDocument) {
+        retire(m_mainDocument);
+        m_mainDocument = fresh.documentId();
+        m_unseenChanges.clear();
+        m_frames.clear();
+    }
+    setMainModel(std::move(fresh));
+    return true;
+}
+
+void CBrowserPage::setMainModel(DocumentModel model)
+{
+    // What the page has not yet applied of the library's changes stays in the copy.
+    const quint64 seen = model.appliedChanges();
+    m_unseenChanges.erase(std::remove_if(m_unseenChanges.begin(), m_unseenChanges.end(),
+                                         [seen](const Change& c) { return c.serial <= seen; }),
+                          m_unseenChanges.end());
+    for (const Change& c : std::as_const(m_unseenChanges))
+        model.apply(c.op, c.args);
+    m_mainModel = std::move(model);
+}
+
+void CBrowserPage::change(const QString& document, const QString& frameKey, const QString& op,
+                          const QJsonArray& args)
+{
+    if (document.isEmpty())
+        return;
+    if (frameKey.isEmpty() ? document != m_mainDocument : m_frames.value(frameKey).document != document)
+        return;
+    if (DocumentModel* m = model(document, frameKey))
+        m->apply(op, args);
+    const QJsonArray path = framePathOf(frameKey);
+    if (m_outgoing.isEmpty() || m_outgoing.last().document != m_mainDocument || m_outgoing.last().path != path)
+        m_outgoing.append({m_mainDocument, path, {}, 0});
+    Outgoing& out = m_outgoing.last();
+    out.calls.append(QJsonArray{op, args});
+    if (frameKey.isEmpty()) {
+        out.serial = ++m_changeSerial;
+        m_unseenChanges.append({out.serial, op, args});
+    }
+}
+
+void CBrowserPage::sendChanges()
+{
+    // The engine runs scripts in the order they were asked for, so a later read or navigation
+    // finds these changes made; nothing waits for them.
+    const QList<Outgoing> outgoing = std::exchange(m_outgoing, {});
+    for (const Outgoing& out : outgoing) {
+        const QJsonArray args{out.document, out.path, out.calls, static_cast<qint64>(out.serial)};
+        runJavaScript(contentScriptCall(QStringLiteral("run"), args), kScriptWorld);
+    }
 }
 
 void CBrowserPage::runWhenIdle(std::function<void()> task)
@@ -232,6 +342,31 @@ void CBrowserPage::runWhenIdle(std::function<void()> task)
     event.kind = EventKind::Task;
     event.task = std::move(task);
     enqueue(std::move(event));
+}
+
+void CBrowserPage::loadOwn(const QUrl& url)
+{
+    sendChanges();
+    ++m_ownNavigations;
+    if (!m_inNavigationCallback) {
+        m_deferredLoad.reset();
+        load(url);
+        return;
+    }
+    // Chromium cannot start a load from inside its own navigation callback.
+    const bool scheduled = m_deferredLoad.has_value();
+    m_deferredLoad = url;
+    if (!scheduled)
+        QTimer::singleShot(0, this, &CBrowserPage::issueDeferredLoad);
+}
+
+void CBrowserPage::issueDeferredLoad()
+{
+    if (!m_deferredLoad)
+        return;
+    const QUrl url = *m_deferredLoad;
+    m_deferredLoad.reset();
+    load(url);
 }
 
 void CBrowserPage::enqueue(Event event)
@@ -263,6 +398,9 @@ void CBrowserPage::drain()
 
 void CBrowserPage::deliver(Event& event)
 {
+    // A load end comes right after the document told its fields; anything else may find the page
+    // changed since, and looks at it once.
+    m_modelCurrent = event.kind == EventKind::Complete && m_mainModel.isValid();
     switch (event.kind) {
     case EventKind::Decide:
         decide(event);
@@ -282,6 +420,7 @@ void CBrowserPage::deliver(Event& event)
             event.task();
         break;
     }
+    m_modelCurrent = false;
 }
 
 bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
@@ -293,9 +432,6 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         return followable;
 
     const QString key = decisionKey(url);
-    SentSnapshot leaving;
-    if (isMainFrame)
-        std::swap(leaving, m_leavingSnapshot);
     if (followable && !m_passKey.isEmpty() && key == m_passKey) {
         m_passKey.clear();
         if (isMainFrame) {
@@ -316,12 +452,13 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     }
     if (isMainFrame)
         m_repeated.reset();
+    if (const std::optional<Report> report = takeReport(key, isMainFrame))
+        return decidePageNavigation(url, type, isMainFrame, followable, *report);
     if (!isMainFrame && followable)
         return decideFrameNavigation(key);
 
     if (isMainFrame && type == NavigationTypeRedirect && m_letThroughUncommitted && followable) {
-        // A server redirect: Chromium cannot refuse and repeat it, so it is decided here, where
-        // the page cannot be read.
+        // A server redirect: Chromium cannot refuse and repeat it, so it is decided here.
         if (m_busy > 0 || !m_widget) {
             platformLog(QStringLiteral("Server redirect followed while busy: %1").arg(key));
             return true;
@@ -341,8 +478,6 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     event.url = url;
     event.type = type;
     event.neverLoad = !followable;
-    if (leaving.key == key)
-        event.snapshot = leaving;
     // While Chromium asks, the history's current entry is the one it is about to show.
     if (type == NavigationTypeBackForward)
         event.historyIndex = history()->currentItemIndex();
@@ -350,12 +485,94 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     return false;
 }
 
+std::optional<CBrowserPage::Report> CBrowserPage::takeReport(const QString& key, bool mainFrame)
+{
+    for (int i = m_reports.size() - 1; i >= 0; --i) {
+        if (m_reports.at(i).key == key && m_reports.at(i).mainFrame == mainFrame)
+            return m_reports.takeAt(i);
+    }
+    return std::nullopt;
+}
+
+bool CBrowserPage::decidePageNavigation(const QUrl& url, NavigationType type, bool isMainFrame, bool followable,
+                                        const Report& report)
+{
+    const QString key = decisionKey(url);
+    QPointer<CBrowserPage> self(this);
+    if (m_busy > 0 || !m_widget || !deliverWaitingLoadResults()) {
+        if (!self)
+            return false;
+        if (!isMainFrame) {
+            platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
+            return followable;
+        }
+        // The wizard is inside another event (a message box, a page read): decided after it.
+        Event event;
+        event.kind = EventKind::Decide;
+        event.url = url;
+        event.type = type;
+        event.neverLoad = !followable;
+        event.post = report.post;
+        enqueue(std::move(event));
+        return false;
+    }
+    if (!self)
+        return false;
+    const int ownNavigations = m_ownNavigations;
+    bool cancel = false;
+    if (!decideInCallback(key, cancel))
+        return false;
+    if (cancel) {
+        m_passKey.clear();
+        if (!isMainFrame)
+            m_refusedFrameKeys.insert(key);
+        if (isMainFrame && m_loadPending)
+            runWhenIdle([self] {
+                if (self)
+                    self->completeSwallowedLoad();
+            });
+        return false;
+    }
+    if (ownNavigations != m_ownNavigations) {
+        platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
+        return false;
+    }
+    if (!followable)
+        return false;
+    if (isMainFrame) {
+        m_suppressCompleteKey.clear();
+        m_letThroughUncommitted = isWebAddress(url);
+        m_loadPending = true;
+    }
+    return true;
+}
+
+bool CBrowserPage::deliverWaitingLoadResults()
+{
+    for (const Event& event : m_queue) {
+        if (event.kind != EventKind::Complete && event.kind != EventKind::Error)
+            return false;
+    }
+    QPointer<CBrowserPage> self(this);
+    while (self && !m_queue.empty()) {
+        Event event = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_inNavigationCallback = true;
+        {
+            BusyGuard guard(this);
+            deliver(event);
+        }
+        if (self)
+            m_inNavigationCallback = false;
+    }
+    return static_cast<bool>(self);
+}
+
 bool CBrowserPage::decideFrameNavigation(const QString& key)
 {
-    // What reaches this point in a frame is no navigation of the page's own (those are held in
-    // the page): a frame's first load, a parent setting a frame's address, a server redirect, a
-    // step in history. Chromium cannot refuse and repeat it for one frame, so it is decided here,
-    // where the page cannot be read.
+    // A frame's navigation that the frame did not tell of (its first load, a parent setting its
+    // address, a server redirect): Chromium cannot refuse and repeat it for one frame, so it is
+    // decided here too, with the main document's fields as it last sent them.
     if (m_busy > 0 || !m_widget) {
         platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
         return true;
@@ -381,6 +598,7 @@ bool CBrowserPage::decideInCallback(const QString& key, bool& cancel)
     if (!self)
         return false;
     m_inNavigationCallback = false;
+    sendChanges();
     return true;
 }
 
@@ -405,11 +623,9 @@ void CBrowserPage::decide(const Event& event)
     const int ownNavigations = m_ownNavigations;
     QPointer<CBrowserPage> self(this);
     bool cancel = false;
-    m_decisionSnapshot = event.snapshot.calls == m_pageCalls ? event.snapshot.text : QString();
     m_widget->raiseBeforeNavigate2Event(key, cancel);
     if (!self)
         return;
-    m_decisionSnapshot = QString();
     if (cancel || event.neverLoad) {
         if (cancel)
             m_passKey.clear();
@@ -421,13 +637,14 @@ void CBrowserPage::decide(const Event& event)
         platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
         return;
     }
-    if (event.held) {
-        release(event);
+    if (event.post) {
+        // Only the page can send its form: the one it sent while the wizard was busy is gone.
+        platformLog(QStringLiteral("A form sent while the wizard was busy was not sent: %1").arg(key));
         return;
     }
-    // A step in history may stop itself (a local page reloads itself), and a form is sent again by
-    // the page: only a load the browser issues is watched.
-    if (event.type != NavigationTypeBackForward && event.type != NavigationTypeFormSubmitted) {
+    // A step in history may stop itself (a local page reloads itself): only a load the browser
+    // issues is watched.
+    if (event.type != NavigationTypeBackForward) {
         m_repeated = event;
         m_repeatAttempts = 0;
         m_repeatedOwnNavigations = m_ownNavigations;
@@ -450,37 +667,11 @@ void CBrowserPage::repeatStoppedNavigation()
     reissue(again);
 }
 
-void CBrowserPage::release(const Event& event)
-{
-    const QString key = decisionKey(event.url);
-    m_passKey = key;
-    const QString path = QString::fromUtf8(QJsonDocument(event.framePath).toJson(QJsonDocument::Compact));
-    const QString call = QStringLiteral("window.__ktnav ? window.__ktnav.release(%1, %2) : false")
-                             .arg(path)
-                             .arg(event.holdId);
-    QPointer<CBrowserPage> self(this);
-    callPage(call, [self, key](const QVariant& sent) {
-        if (sent.toBool() || !self)
-            return;
-        if (self->m_passKey == key)
-            self->m_passKey.clear();
-        platformLog(QStringLiteral("The held navigation is gone; nothing was sent: %1").arg(key));
-    });
-}
-
 void CBrowserPage::reissue(const Event& event)
 {
     const QString key = decisionKey(event.url);
     m_passKey = key;
-    switch (event.type) {
-    case NavigationTypeFormSubmitted: {
-        if (!evaluateContentScript(this, QStringLiteral("resubmit"), QJsonArray{key}).toBool()) {
-            m_passKey.clear();
-            platformLog(QStringLiteral("The submitted form is gone; nothing was sent: %1").arg(key));
-        }
-        break;
-    }
-    case NavigationTypeBackForward: {
+    if (event.type == NavigationTypeBackForward) {
         QWebEngineHistory* h = history();
         const QList<QWebEngineHistoryItem> items = h->items();
         const int current = h->currentItemIndex();
@@ -500,15 +691,10 @@ void CBrowserPage::reissue(const Event& event)
             if (event.url.isLocalFile())
                 m_freshReloadKey = key;
             h->goToItem(items.at(best));
-        } else {
-            load(event.url);
+            return;
         }
-        break;
     }
-    default:
-        load(event.url);
-        break;
-    }
+    load(event.url);
 }
 
 void CBrowserPage::completeSwallowedLoad()
@@ -525,6 +711,7 @@ void CBrowserPage::completeSwallowedLoad()
         event.kind = EventKind::Complete;
         event.url = url();
         m_queue.push_front(std::move(event));
+        scheduleDrain();
     } else if (!m_readyPollTimer.isActive()) {
         m_readyPollTimer.start();
     }
@@ -536,7 +723,7 @@ void CBrowserPage::pollSwallowedLoad()
         m_readyPollTimer.stop();
         return;
     }
-    if (m_busy > 0)
+    if (m_busy > 0 || m_inNavigationCallback)
         return;
     BusyGuard guard(this);
     completeSwallowedLoad();
@@ -605,19 +792,48 @@ void CBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
 
 void CBrowserPage::onPageMessage(const QJsonObject& message)
 {
+    // Every line comes from the wizard's own script in the frame it names: the page's scripts
+    // neither see that script nor know the secret of its lines.
     const QString kind = message.value(QLatin1String("k")).toString();
     const QJsonArray path = message.value(QLatin1String("path")).toArray();
+    const QString document = message.value(QLatin1String("doc")).toString();
+    const QString name = message.value(QLatin1String("name")).toString();
+    const QString snap = message.value(QLatin1String("snap")).toString();
+    const bool mainFrame = path.isEmpty();
     if (kind == QLatin1String("doc")) {
-        if (path.isEmpty()) {
-            m_refusedFrameKeys.clear();
-            m_freshReloadKey.clear();
-            m_leavingSnapshot = SentSnapshot();
-        }
-    } else if (kind == QLatin1String("snap")) {
-        m_leavingSnapshot = path.isEmpty() ? arrivedSnapshot(message) : SentSnapshot();
-    } else if (kind == QLatin1String("snap-off")) {
-        m_leavingSnapshot = SentSnapshot();
-    } else if (kind == QLatin1String("loaded")) {
+        if (!mainFrame)
+            return;
+        m_refusedFrameKeys.clear();
+        m_freshReloadKey.clear();
+        m_reports.clear();
+        m_frames.clear();
+        m_unseenChanges.clear();
+        retire(m_mainDocument);
+        m_mainDocument = document;
+        m_mainModel = DocumentModel();
+    } else if (kind == QLatin1String("nav")) {
+        takeSnapshot(path, document, name, snap);
+        const QUrl target = QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8());
+        Report report;
+        report.key = decisionKey(target);
+        report.document = document;
+        report.id = message.value(QLatin1String("id")).toInt();
+        report.mainFrame = mainFrame;
+        report.post = message.value(QLatin1String("post")).toBool();
+        m_reports.append(report);
+        if (m_reports.size() > kMaxReports)
+            m_reports.removeFirst();
+    } else if (kind == QLatin1String("nav-off")) {
+        const int id = message.value(QLatin1String("id")).toInt();
+        m_reports.erase(std::remove_if(m_reports.begin(), m_reports.end(),
+                                       [&](const Report& r) {
+                                           return r.id == id && r.document == document && r.mainFrame == mainFrame;
+                                       }),
+                        m_reports.end());
+    } else if (kind == QLatin1String("fields")) {
+        takeSnapshot(path, document, name, snap);
+    } else if (kind == QLatin1String("shown")) {
+        takeSnapshot(path, document, name, snap);
         for (const QJsonValue& failed : message.value(QLatin1String("failed")).toArray()) {
             const QUrl target = QUrl::fromEncoded(failed.toString().toUtf8());
             if (m_refusedFrameKeys.remove(decisionKey(target)))
@@ -629,39 +845,47 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
             event.status = kFailedFrameLoad;
             enqueue(std::move(event));
         }
-        if (path.isEmpty())
+        if (mainFrame)
             return;
         Event event;
         event.kind = EventKind::Complete;
         event.url = url();
         enqueue(std::move(event));
-    } else if (kind == QLatin1String("hold")) {
-        const QUrl target = QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8());
-        bool followable = false;
-        if (!screenTarget(target, followable))
-            return;
-        Event event;
-        event.kind = EventKind::Decide;
-        event.url = target;
-        event.type = message.value(QLatin1String("post")).toBool() ? NavigationTypeFormSubmitted
-                                                                     : NavigationTypeLinkClicked;
-        event.neverLoad = !followable;
-        event.held = true;
-        event.holdId = message.value(QLatin1String("id")).toInt();
-        event.framePath = path;
-        if (path.isEmpty())
-            event.snapshot = arrivedSnapshot(message);
-        enqueue(std::move(event));
     }
 }
 
-CBrowserPage::SentSnapshot CBrowserPage::arrivedSnapshot(const QJsonObject& message) const
+void CBrowserPage::takeSnapshot(const QJsonArray& path, const QString& document, const QString& name,
+                                const QString& text)
 {
-    const QJsonValue snap = message.value(QLatin1String("snap"));
-    if (m_callsUnderWay > 0 || !snap.isString())
-        return {};
-    return {decisionKey(QUrl::fromEncoded(message.value(QLatin1String("url")).toString().toUtf8())), snap.toString(),
-            m_pageCalls};
+    DocumentModel model = DocumentModel::fromSnapshot(text);
+    if (!model.isValid() || model.documentId() != document)
+        return;
+    if (path.isEmpty()) {
+        // A line of a document that is gone may arrive late from the process that showed it.
+        if (m_retiredDocuments.contains(document))
+            return;
+        if (document != m_mainDocument) {
+            retire(m_mainDocument);
+            m_mainDocument = document;
+            m_unseenChanges.clear();
+            m_frames.clear();
+        }
+        setMainModel(std::move(model));
+        return;
+    }
+    Frame& frame = m_frames[frameKeyOf(path)];
+    frame.name = name;
+    frame.document = document;
+    frame.model = std::move(model);
+}
+
+void CBrowserPage::retire(const QString& document)
+{
+    if (document.isEmpty())
+        return;
+    if (m_retiredDocuments.size() > kMaxRetiredDocuments)
+        m_retiredDocuments.clear();
+    m_retiredDocuments.insert(document);
 }
 
 void CBrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)

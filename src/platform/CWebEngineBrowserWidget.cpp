@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -62,15 +63,13 @@ void CWebEngineBrowserWidget::navigate(const QString& url)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
     CWebEngineContentController::flushAll();
-    m_page->noteOwnNavigation();
-    m_page->load(QUrl::fromEncoded(parsed.toEncoded()));
+    m_page->loadOwn(QUrl::fromEncoded(parsed.toEncoded()));
 }
 
 void CWebEngineBrowserWidget::refresh()
 {
     CWebEngineContentController::flushAll();
-    m_page->noteOwnNavigation();
-    m_page->load(m_page->url());
+    m_page->loadOwn(m_page->url());
 }
 
 IContentController* CWebEngineBrowserWidget::getContent()
@@ -83,6 +82,12 @@ bool CWebEngineBrowserWidget::printHTMLPage()
     if (m_printJob)
         return true;
     CWebEngineContentController::flushAll();
+    // The engine makes no PDF while it waits in its navigation callback: the print link's job
+    // starts as soon as the callback has returned.
+    if (m_page->inNavigationCallback()) {
+        QTimer::singleShot(0, this, &CWebEngineBrowserWidget::printHTMLPage);
+        return true;
+    }
     QPointer<CWebEngineBrowserWidget> self(this);
     // One printer for the widget's life: the printer, copies and paper chosen stay for the next job.
     if (!m_printer)

@@ -2,12 +2,10 @@
 
 #include "platform/CBrowserPage.h"
 #include "platform/ContentScript.h"
+#include "platform/DocumentModel.h"
+#include "platform/PlatformLog.h"
 
-#include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QUuid>
-#include <QWebEngineLoadingInfo>
+#include <QList>
 
 namespace {
 
@@ -24,75 +22,7 @@ QList<CWebEngineContentController*>& liveObjects()
 
 int s_batchDepth = 0;
 
-// Chromium shows the address in place of a missing title; such a text is never taken for one.
-bool isTitleOf(const QString& title, const QUrl& url)
-{
-    if (title.isEmpty())
-        return false;
-    for (const QString& address : {url.toString(QUrl::FullyEncoded), url.toString(), url.toDisplayString(),
-                                   QUrl::fromPercentEncoding(url.toEncoded())}) {
-        if (address.contains(title))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
-
-struct CWebEngineContentController::Snapshot
-{
-    struct Option
-    {
-        qint64 position = -1;
-        QString value;
-        QString html;
-    };
-
-    struct Element
-    {
-        bool isText = false;
-        QString value;
-        bool checked = false;
-        QString checkedValue;
-        QString formName;
-        QList<Option> selected;
-    };
-
-    explicit Snapshot(const QString& text)
-    {
-        const QJsonObject all = QJsonDocument::fromJson(text.toUtf8()).object();
-        const QJsonObject names = all.value(QStringLiteral("n")).toObject();
-        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
-            QList<Element>& list = byName[it.key()];
-            for (const QJsonValue& item : it.value().toArray()) {
-                const QJsonObject e = item.toObject();
-                Element element;
-                element.isText = e.contains(QStringLiteral("v"));
-                element.value = e.value(QStringLiteral("v")).toString();
-                element.checked = e.contains(QStringLiteral("c"));
-                element.checkedValue = e.value(QStringLiteral("c")).toString();
-                element.formName = e.value(QStringLiteral("f")).toString();
-                for (const QJsonValue& option : e.value(QStringLiteral("s")).toArray()) {
-                    const QJsonArray o = option.toArray();
-                    element.selected.append({o.at(0).toInteger(), o.at(1).toString(), o.at(2).toString()});
-                }
-                list.append(element);
-            }
-        }
-        title = all.value(QStringLiteral("t")).toString();
-    }
-
-    const Element* at(const QString& name, long idx) const
-    {
-        const auto it = byName.constFind(name);
-        if (it == byName.constEnd() || idx < 0 || idx >= it->size())
-            return nullptr;
-        return &it->at(idx);
-    }
-
-    QHash<QString, QList<Element>> byName;
-    QString title;
-};
 
 CWebEngineContentController::Batch::Batch()
 {
@@ -103,133 +33,101 @@ CWebEngineContentController::Batch::~Batch()
 {
     --s_batchDepth;
     flushAll();
-    dropSnapshots();
 }
 
-CWebEngineContentController::CWebEngineContentController(CBrowserPage* page, const QString& token,
-                                                         const QStringList& framePath)
+CWebEngineContentController::CWebEngineContentController(CBrowserPage* page, const QString& document,
+                                                         const QString& frameKey)
     : m_page(page)
-    , m_token(token)
-    , m_framePath(framePath)
-    , m_sameDocument(std::make_shared<bool>(true))
+    , m_document(document)
+    , m_frameKey(frameKey)
 {
     liveObjects().append(this);
-    if (!page)
-        return;
-    std::weak_ptr<bool> same = m_sameDocument;
-    auto changed = [same] {
-        if (auto flag = same.lock())
-            *flag = false;
-    };
-    m_watches << QObject::connect(page, &QWebEnginePage::urlChanged, changed);
-    m_watches << QObject::connect(page, &QWebEnginePage::loadingChanged,
-                                  [changed](const QWebEngineLoadingInfo& info) {
-                                      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                                          changed();
-                                  });
 }
 
 CWebEngineContentController::~CWebEngineContentController()
 {
-    flush();
-    for (const QMetaObject::Connection& c : std::as_const(m_watches))
-        QObject::disconnect(c);
+    if (m_page)
+        m_page->sendChanges();
     liveObjects().removeOne(this);
 }
 
 CWebEngineContentController* CWebEngineContentController::attach(CBrowserPage* page)
 {
-    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (page)
-        evaluateContentScript(page, QStringLiteral("attach"), QJsonArray{token});
-    return new CWebEngineContentController(page, token, {});
+    // A document whose scripts have told nothing yet (an empty first one) is asked.
+    if (page && page->mainDocument().isEmpty())
+        page->refreshModel();
+    return new CWebEngineContentController(page, page ? page->mainDocument() : QString(), QString());
 }
 
 void CWebEngineContentController::flushAll()
 {
-    flushOthers(nullptr);
-}
-
-void CWebEngineContentController::flushOthers(const CWebEngineContentController* except)
-{
-    // A flush waits for the page, and objects may come and go meanwhile.
-    const QList<CWebEngineContentController*> objects = liveObjects();
-    for (CWebEngineContentController* c : objects) {
-        if (c != except && !c->m_pending.isEmpty() && liveObjects().contains(c))
-            c->flush();
-    }
-}
-
-void CWebEngineContentController::dropSnapshots()
-{
+    QList<CBrowserPage*> pages;
     for (CWebEngineContentController* c : std::as_const(liveObjects())) {
-        c->m_snapshot.reset();
-        if (c->m_page)
-            c->m_page->dropDecisionSnapshot();
+        if (c->m_page && !pages.contains(c->m_page.data()))
+            pages << c->m_page.data();
     }
+    for (CBrowserPage* page : std::as_const(pages))
+        page->sendChanges();
 }
 
-QVariantMap CWebEngineContentController::send(const QJsonArray& calls)
+DocumentModel* CWebEngineContentController::readable()
 {
-    if (!m_page)
-        return {};
-    const QJsonArray args{m_token, QJsonArray::fromStringList(m_framePath), calls};
-    const QVariantMap answer = evaluateContentScript(m_page, QStringLiteral("run"), args).toMap();
-    return answer.value(QStringLiteral("ok")).toBool() ? answer.value(QStringLiteral("r")).toMap() : QVariantMap();
-}
-
-void CWebEngineContentController::flush()
-{
-    if (m_pending.isEmpty())
-        return;
-    const QJsonArray calls = m_pending;
-    m_pending = QJsonArray();
-    send(calls);
+    if (!m_page || m_document.isEmpty())
+        return nullptr;
+    if (!m_frameKey.isEmpty())
+        return m_page->model(m_document, m_frameKey);
+    if (m_page->mainDocument() != m_document)
+        return nullptr;
+    if ((s_batchDepth == 0 || !m_page->modelIsCurrent()) && !m_page->inNavigationCallback())
+        m_page->refreshModel();
+    DocumentModel* model = m_page->model(m_document);
+    if (!model)
+        platformLog(QStringLiteral("The page's fields are not known: read as empty"));
+    return model;
 }
 
 QVariantMap CWebEngineContentController::call(const QString& op, const QJsonArray& args)
 {
-    flushOthers(this);
-    QJsonArray calls = m_pending;
-    m_pending = QJsonArray();
-    calls.append(QJsonArray{op, args});
-    return send(calls);
+    if (!m_page || m_page->inNavigationCallback()) {
+        platformLog(QStringLiteral("Page read refused inside a navigation callback: %1").arg(op));
+        return {};
+    }
+    QString main = m_document;
+    if (!m_frameKey.isEmpty()) {
+        if (m_page->frameDocument(m_frameKey) != m_document)
+            return {};
+        main = m_page->mainDocument();
+    }
+    QJsonArray path;
+    if (!m_frameKey.isEmpty()) {
+        for (const QString& part : m_frameKey.split(QLatin1Char('/')))
+            path.append(part.toLongLong());
+    }
+    const QJsonArray calls{QJsonArray{op, args}};
+    const QVariantMap answer =
+        evaluateContentScript(m_page, QStringLiteral("run"), {main, path, calls, 0}).toMap();
+    return answer.value(QStringLiteral("ok")).toBool() ? answer.value(QStringLiteral("r")).toMap() : QVariantMap();
 }
 
 void CWebEngineContentController::set(const QString& op, const QJsonArray& args)
 {
-    dropSnapshots();
-    if (s_batchDepth == 0) {
-        call(op, args);
+    if (!m_page)
         return;
-    }
-    flushOthers(this);
-    m_pending.append(QJsonArray{op, args});
-}
-
-const CWebEngineContentController::Snapshot* CWebEngineContentController::snapshot()
-{
+    m_page->change(m_document, m_frameKey, op, args);
     if (s_batchDepth == 0)
-        return nullptr;
-    if (!m_snapshot) {
-        // What the page sent with the navigation being decided; a queued set has dropped it.
-        QString sent;
-        if (m_page && m_framePath.isEmpty() && *m_sameDocument)
-            sent = m_page->takeDecisionSnapshot();
-        if (sent.isNull())
-            sent = call(QStringLiteral("snapshot"), {}).value(QStringLiteral("j")).toString();
-        m_snapshot = std::make_unique<Snapshot>(sent);
-    }
-    return m_snapshot.get();
+        m_page->sendChanges();
 }
 
 QString CWebEngineContentController::getTextValue(const QString& form, const QString& name, long idx)
 {
-    if (const Snapshot* s = snapshot()) {
-        const Snapshot::Element* e = s->at(name, idx);
-        return e && e->isText ? e->value : QString();
-    }
-    return call(QStringLiteral("getTextValue"), {form, name, index(idx)}).value(QStringLiteral("v")).toString();
+    const DocumentModel* m = readable();
+    if (!m)
+        return QString();
+    const DocumentModel::Element* e = m->element(name, idx);
+    // A password never travels with the page's fields: it is read where it is.
+    if (e && e->isPassword)
+        return call(QStringLiteral("getTextValue"), {form, name, index(idx)}).value(QStringLiteral("v")).toString();
+    return m->textValue(name, idx);
 }
 
 void CWebEngineContentController::setTextValue(const QString& form, const QString& name, const QString& value,
@@ -238,30 +136,14 @@ void CWebEngineContentController::setTextValue(const QString& form, const QStrin
     set(QStringLiteral("setTextValue"), {form, name, value, index(idx)});
 }
 
-QString CWebEngineContentController::getSelectValue(const QString& form, const QString& name, QString& text,
-                                                    long* idx)
+QString CWebEngineContentController::getSelectValue(const QString&, const QString& name, QString& text, long* idx)
 {
-    if (const Snapshot* s = snapshot()) {
-        const Snapshot::Element* e = s->at(name, 0);
+    const DocumentModel* m = readable();
+    if (!m) {
         text.clear();
-        if (!e)
-            return QString();
-        QStringList values;
-        QStringList texts;
-        for (const Snapshot::Option& option : e->selected) {
-            values << option.value;
-            texts << option.html;
-        }
-        if (idx)
-            *idx = e->selected.isEmpty() ? -1 : static_cast<long>(e->selected.constFirst().position);
-        text = texts.join(QLatin1Char(','));
-        return values.join(QLatin1Char(','));
+        return QString();
     }
-    const QVariantMap answer = call(QStringLiteral("getSelectValue"), {form, name});
-    text = answer.value(QStringLiteral("t")).toString();
-    if (answer.value(QStringLiteral("found")).toBool() && idx)
-        *idx = static_cast<long>(answer.value(QStringLiteral("i")).toLongLong());
-    return answer.value(QStringLiteral("v")).toString();
+    return m->selectValue(name, text, idx);
 }
 
 void CWebEngineContentController::setSelectValue(const QString& form, const QString& name, const QString& value,
@@ -270,17 +152,10 @@ void CWebEngineContentController::setSelectValue(const QString& form, const QStr
     set(QStringLiteral("setSelectValue"), {form, name, value, index(idx)});
 }
 
-QString CWebEngineContentController::getMultiChoices(const QString& form, const QString& name, long idx)
+QString CWebEngineContentController::getMultiChoices(const QString& form, const QString& name, long)
 {
-    if (const Snapshot* s = snapshot()) {
-        QStringList values;
-        for (const Snapshot::Element& e : s->byName.value(name)) {
-            if (e.checked && (form.isEmpty() || e.formName == form))
-                values << e.checkedValue;
-        }
-        return values.join(QLatin1Char(','));
-    }
-    return call(QStringLiteral("getMultiChoices"), {form, name, index(idx)}).value(QStringLiteral("v")).toString();
+    const DocumentModel* m = readable();
+    return m ? m->multiChoices(form, name) : QString();
 }
 
 void CWebEngineContentController::setMultiChoices(const QString& form, const QString& name, const QString& values,
@@ -291,6 +166,10 @@ void CWebEngineContentController::setMultiChoices(const QString& form, const QSt
 
 QString CWebEngineContentController::getDivContent(QString id, long idx)
 {
+    if (const DocumentModel* m = readable()) {
+        if (const std::optional<QString> known = m->divContent(id))
+            return *known;
+    }
     return call(QStringLiteral("getDivContent"), {id, index(idx)}).value(QStringLiteral("v")).toString();
 }
 
@@ -316,36 +195,37 @@ void CWebEngineContentController::setStyle(const QString& form, const QString& i
 
 void CWebEngineContentController::getPageTitle(QString& title)
 {
-    if (m_snapshot) {
-        title = m_snapshot->title;
-        return;
-    }
-    // The page object knows the main document's title without asking the renderer.
-    if (m_framePath.isEmpty() && m_page && *m_sameDocument && isTitleOf(m_page->title(), m_page->url())) {
-        title = m_page->title();
-        return;
-    }
-    title = call(QStringLiteral("getPageTitle"), {}).value(QStringLiteral("v")).toString();
+    const DocumentModel* m = readable();
+    title = m ? m->title() : QString();
 }
 
 bool CWebEngineContentController::findElementbyName(const QString& name)
 {
-    if (const Snapshot* s = snapshot())
-        return s->byName.contains(name);
-    return call(QStringLiteral("findElementbyName"), {name}).value(QStringLiteral("v")).toBool();
+    const DocumentModel* m = readable();
+    return m && m->hasName(name);
 }
 
 bool CWebEngineContentController::submitForm(const QString& name)
 {
-    dropSnapshots();
-    return call(QStringLiteral("submitForm"), {name}).value(QStringLiteral("v")).toBool();
+    // Sent without waiting: the navigation it starts is decided like any other of the page's.
+    const DocumentModel* m = readable();
+    if (!m || !m->hasForm(name))
+        return false;
+    set(QStringLiteral("submitForm"), {name});
+    return true;
 }
 
 IContentController* CWebEngineContentController::getFrameContent(const QString& name)
 {
-    if (!call(QStringLiteral("hasFrame"), {name}).value(QStringLiteral("v")).toBool())
+    if (!m_page)
         return nullptr;
-    return new CWebEngineContentController(m_page, m_token, m_framePath + QStringList{name});
+    if (m_frameKey.isEmpty() ? m_page->mainDocument() != m_document
+                             : m_page->frameDocument(m_frameKey) != m_document)
+        return nullptr;
+    const QString key = m_page->frameNamed(name, m_frameKey);
+    if (key.isEmpty())
+        return nullptr;
+    return new CWebEngineContentController(m_page, m_page->frameDocument(key), key);
 }
 
 QString CWebEngineContentController::getPageSource()

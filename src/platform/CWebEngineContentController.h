@@ -3,26 +3,21 @@
 #include "platform/IContentController.h"
 
 #include <QJsonArray>
-#include <QMetaObject>
 #include <QPointer>
-#include <QStringList>
+#include <QString>
 #include <QVariantMap>
 
-#include <memory>
-
 class CBrowserPage;
+class DocumentModel;
 
-// The content object on one document of a web engine page. Operations run in the scripts' world
-// (ScriptWorld.h) with their arguments as JSON. Once the page shows another document, gets read as
-// empty and sets change nothing.
-//
-// Each script call costs a round trip to the renderer, so while a Batch is open (one browser
-// event handed to the wizard) reads by name are answered from one snapshot of the document's
-// named elements, and sets are queued. The snapshot is the one the page sent with the navigation
-// being decided (CBrowserPage::takeDecisionSnapshot), or else one taken at the first such read.
-// Whatever cannot be answered from the snapshot first sends the queued sets; a set drops the
-// snapshot, so a get after a set still reads the page. The end of the batch sends what is queued
-// and forgets every snapshot. Without a batch every operation is one call, as it happens.
+// The content object on one document of a web engine page. Reads by name are answered from the
+// library's copy of the document (CBrowserPage::model): the fields the document sent with the
+// navigation being decided, at its load end or at the user's last change, with the library's own
+// changes applied. Where the page may have changed since it last told the library (a queued
+// decision, a task, no batch), the main document is asked once first. Sets change the copy at once
+// and reach the page in order, without waiting: while a Batch is open (one browser event handed to
+// the wizard) at its end, else at once. Once the page shows another document, gets read as empty
+// and sets change nothing.
 class CWebEngineContentController : public IContentController
 {
 public:
@@ -59,27 +54,16 @@ public:
     static void flushAll();
 
 private:
-    struct Snapshot;
+    CWebEngineContentController(CBrowserPage* page, const QString& document, const QString& frameKey);
 
-    CWebEngineContentController(CBrowserPage* page, const QString& token, const QStringList& framePath);
-
-    // The answer of op, sent after the queued sets in one call; empty when the page did not
-    // answer or the document is gone.
+    // The copy to answer from; null when the document is gone or told nothing.
+    DocumentModel* readable();
+    // The answer of op, run on the page after the sets before it; empty where the page cannot be
+    // asked or the document is gone.
     QVariantMap call(const QString& op, const QJsonArray& args);
     void set(const QString& op, const QJsonArray& args);
-    // Null outside a batch.
-    const Snapshot* snapshot();
-    void flush();
-    QVariantMap send(const QJsonArray& calls);
-    static void flushOthers(const CWebEngineContentController* except);
-    static void dropSnapshots();
 
     QPointer<CBrowserPage> m_page;
-    QString m_token;
-    QStringList m_framePath;
-    QJsonArray m_pending;
-    std::unique_ptr<Snapshot> m_snapshot;
-    // False once the page may show another document than the one this object was made for.
-    std::shared_ptr<bool> m_sameDocument;
-    QList<QMetaObject::Connection> m_watches;
+    QString m_document;
+    QString m_frameKey;
 };

@@ -6,98 +6,50 @@
 
 namespace {
 
+// Runs in a world of its own in every document and frame, so that nothing a page's scripts do to
+// the built-ins (JSON, the DOM's prototypes, console) reaches it, and the page cannot see it.
 const char* const kSource = R"JS(
 (function () {
 if (window.__ktc) return;
-var ktc = { docs: {}, lastSubmit: null };
+var ktc = { doc: Math.random().toString(36).slice(2) + Date.now().toString(36), applied: 0 };
 window.__ktc = ktc;
 
-document.addEventListener('submit', function (e) {
-    ktc.lastSubmit = { form: e.target, submitter: e.submitter || null };
-}, true);
-
-function noFragment(u) { var i = u.lastIndexOf('#'); return i < 0 ? u : u.substring(0, i); }
-function canonical(u) { try { return noFragment(new URL(u, document.baseURI).href); } catch (e) { return noFragment(String(u)); } }
 function formName(f) { return f ? f.getAttribute('name') : null; }
 function byName(d, n) { return d.getElementsByName(n); }
 function isText(e) { return !!e && (e.tagName === 'INPUT' || e.tagName === 'TEXTAREA'); }
 function isOption(e) { return !!e && e.tagName === 'OPTION'; }
+function isPassword(e) { return e.tagName === 'INPUT' && String(e.type).toLowerCase() === 'password'; }
 function inForm(e, form) {
     if (form === '') return true;
     return !!e.form && formName(e.form) === form;
 }
 
-function framesBelow(win, name) {
-    var queue = [win];
-    while (queue.length) {
-        var w = queue.shift();
-        var n = 0;
-        try { n = w.frames.length; } catch (e) { n = 0; }
-        for (var i = 0; i < n; ++i) {
-            var f = w.frames[i];
-            try { if (f.name === name) return f; } catch (e) {}
-            queue.push(f);
-        }
-    }
-    return null;
-}
-function findFrame(from, name) {
-    try { if (from !== from.top && from.name === name) return from; } catch (e) {}
-    return framesBelow(from, name) || framesBelow(from.top, name);
-}
+// A frame by its place below the main document: [index in the top's frames, index in that one's ...].
 function documentAt(path) {
     var w = window;
     for (var i = 0; i < path.length; ++i) {
-        w = findFrame(w, path[i]);
+        try { w = w.frames[path[i]]; } catch (e) { w = null; }
         if (!w) return null;
     }
     try { return w.document || null; } catch (e) { return null; }
 }
 
-// The chosen options among an element's children: [place among the children, value, text], or
-// null. Only elements with an option child are looked at one child at a time, and a list whose
-// children are all options only at its chosen ones: the first look at an element costs most.
-function chosenOptions(e) {
-    if (!e.firstElementChild || !e.querySelector(':scope > option')) return null;
-    var sel = null, o, j;
-    if (e.tagName === 'SELECT' && e.querySelectorAll(':scope > option').length === e.children.length) {
-        var chosen = e.selectedOptions;
-        for (j = 0; j < chosen.length; ++j) {
-            o = chosen[j];
-            (sel = sel || []).push([o.index, o.value, o.innerHTML]);
-        }
-        return sel;
+// Every option child of an element: [place among the children, value, label, chosen].
+function optionsOf(e) {
+    if (!e.firstElementChild) return null;
+    var out = null, kids = e.children;
+    for (var j = 0; j < kids.length; ++j) {
+        var o = kids[j];
+        if (isOption(o)) (out = out || []).push([j, o.value, o.innerHTML, o.selected ? 1 : 0]);
     }
-    var kids = e.children;
-    for (j = 0; j < kids.length; ++j) {
-        o = kids[j];
-        if (isOption(o) && o.selected) (sel = sel || []).push([j, o.value, o.innerHTML]);
-    }
-    return sel;
+    return out;
 }
 
 var ops = {
-    getTextValue: function (d, a) {
-        var e = byName(d, a[1])[a[2]];
-        return { v: isText(e) ? String(e.value) : '' };
-    },
     setTextValue: function (d, a) {
         var e = byName(d, a[1])[a[3]];
         if (isText(e)) e.value = a[2];
         return {};
-    },
-    getSelectValue: function (d, a) {
-        var e = byName(d, a[1])[0];
-        if (!e) return { v: '', t: '', found: false };
-        var values = [], texts = [], index = -1, kids = e.children;
-        for (var i = 0; i < kids.length; ++i) {
-            var o = kids[i];
-            if (!isOption(o) || !o.selected) continue;
-            if (index === -1) index = i;
-            values.push(o.value);
-            texts.push(o.innerHTML);
-        }
-        return { v: values.join(','), t: texts.join(','), i: index, found: true };
     },
     setSelectValue: function (d, a) {
         var e = byName(d, a[1])[a[3]];
@@ -108,14 +60,6 @@ var ops = {
             if (isOption(o) && o.value !== '' && a[2].indexOf(o.value) >= 0) o.selected = true;
         }
         return {};
-    },
-    getMultiChoices: function (d, a) {
-        var list = byName(d, a[1]), out = [];
-        for (var i = 0; i < list.length; ++i) {
-            var e = list[i];
-            if (inForm(e, a[0]) && e.checked === true) out.push(e.value);
-        }
-        return { v: out.join(',') };
     },
     setMultiChoices: function (d, a) {
         var list = byName(d, a[1]);
@@ -151,88 +95,83 @@ var ops = {
         if (e && e.style) e.style.cssText = a[2];
         return {};
     },
-    getPageTitle: function (d) { return { v: String(d.title || '') }; },
-    findElementbyName: function (d, a) { return { v: byName(d, a[0]).length > 0 }; },
+    getTextValue: function (d, a) {
+        var e = byName(d, a[1])[a[2]];
+        return { v: isText(e) ? String(e.value) : '' };
+    },
     submitForm: function (d, a) {
         var forms = d.forms;
         for (var i = 0; i < forms.length; ++i) {
             if (formName(forms[i]) !== a[0]) continue;
-            ktc.lastSubmit = { form: forms[i], submitter: null };
             HTMLFormElement.prototype.submit.call(forms[i]);
             return { v: true };
         }
         return { v: false };
     },
-    hasFrame: function (d, a) { return { v: findFrame(d.defaultView || window, a[0]) !== null }; },
     getPageSource: function (d) { return { v: d.documentElement ? d.documentElement.outerHTML : '' }; },
-    // Everything the reads by name can ask, for every named element, in document order.
-    snapshot: function (d) {
-        var all = d.querySelectorAll('[name]'), names = {};
-        for (var i = 0; i < all.length; ++i) {
-            var e = all[i];
-            if (e.namespaceURI !== 'http://www.w3.org/1999/xhtml') continue;
-            var n = e.getAttribute('name'), f = {};
-            if (isText(e)) f.v = String(e.value);
-            if (e.checked === true) f.c = String(e.value);
-            if (e.form) f.f = formName(e.form);
-            var sel = chosenOptions(e);
-            if (sel) f.s = sel;
-            if (!Object.prototype.hasOwnProperty.call(names, n)) names[n] = [];
-            names[n].push(f);
+    snapshot: function (d) { return { j: snapshotOf(d) }; }
+};
+
+// Everything the wizard reads by name, for every named element in document order, with the
+// title, the form names and the place of this frame: the library answers its reads from it and
+// applies its own changes to it. A password never leaves the page.
+function snapshotOf(d) {
+    var all = d.querySelectorAll('[name]'), names = {}, forms = [];
+    for (var i = 0; i < all.length; ++i) {
+        var e = all[i];
+        if (e.namespaceURI !== 'http://www.w3.org/1999/xhtml') continue;
+        var n = e.getAttribute('name'), f = {};
+        if (isText(e)) {
+            if (isPassword(e)) f.p = 1;
+            else f.v = String(e.value);
         }
-        // One text crosses to the wizard faster than a tree of values.
-        return { j: JSON.stringify({ n: names, t: String(d.title || '') }) };
+        if (e.tagName === 'INPUT') {
+            f.x = 1;
+            if (e.type !== 'text') f.y = String(e.type);
+            if (e.checked === true) f.c = 1;
+        } else if (e.tagName === 'TEXTAREA') {
+            f.a = 1;
+        }
+        if (e.form) f.f = formName(e.form) || '';
+        var o = optionsOf(e);
+        if (o) {
+            f.o = o;
+            if (e.tagName === 'SELECT') f.s = e.multiple ? 2 : 1;
+        }
+        if (e.tagName === 'TITLE') f.t = 1;
+        if (!Object.prototype.hasOwnProperty.call(names, n)) names[n] = [];
+        names[n].push(f);
     }
-};
+    for (var k = 0; k < d.forms.length; ++k) {
+        var fn = formName(d.forms[k]);
+        if (fn !== null) forms.push(fn);
+    }
+    var title = d.querySelector('title');
+    var snap = { n: names, fo: forms, t: String(d.title || ''), doc: ktc.doc, a: ktc.applied };
+    if (title && title.id) snap.ti = title.id;
+    return JSON.stringify(snap);
+}
 
-ktc.attach = function (token) { ktc.docs[token] = true; return true; };
-// The snapshot's text for the main document, or null; the navigation script sends it along with
-// a navigation the page starts.
 ktc.snapshotText = function () {
-    try { return ops.snapshot(document).j; } catch (e) { return null; }
+    try { return snapshotOf(document); } catch (e) { return null; }
 };
 
-// Runs the operations in order on the document of the token and answers with the last one's
-// result; an operation that fails does not stop the ones after it.
-ktc.run = function (token, path, calls) {
-    if (!ktc.docs[token]) return { ok: false };
+// Runs the operations in order on the document at path below this one, when this is still the
+// document they were meant for, and answers with the last one's result; an operation that fails
+// does not stop the ones after it. seq numbers the library's changes to the main document.
+ktc.run = function (doc, path, calls, seq) {
+    if (doc !== ktc.doc) return { ok: false };
     var d = documentAt(path);
     if (!d) return { ok: false };
     var r = {};
     for (var i = 0; i < calls.length; ++i) {
         try { r = ops[calls[i][0]](d, calls[i][1]); } catch (e) { r = {}; }
     }
+    if (path.length === 0 && seq > ktc.applied) ktc.applied = seq;
     return { ok: true, r: r };
 };
 
 ktc.readyState = function () { return document.readyState; };
-
-ktc.resubmit = function (url) {
-    var want = canonical(url);
-    var s = ktc.lastSubmit;
-    ktc.lastSubmit = null;
-    var form = null, submitter = null;
-    if (s && s.form && s.form.isConnected && s.form.ownerDocument === document) {
-        var action = canonical(s.form.action);
-        if (action === want || want.indexOf(action + '?') === 0) { form = s.form; submitter = s.submitter; }
-    }
-    if (!form) {
-        for (var i = 0; i < document.forms.length && !form; ++i)
-            if (canonical(document.forms[i].action) === want) form = document.forms[i];
-    }
-    if (!form) return false;
-    var stand = null;
-    if (submitter && submitter.name && !submitter.disabled && submitter.type !== 'image' && submitter.parentNode) {
-        stand = document.createElement('input');
-        stand.type = 'hidden';
-        stand.name = submitter.name;
-        stand.value = submitter.value;
-        submitter.parentNode.insertBefore(stand, submitter);
-    }
-    try { HTMLFormElement.prototype.submit.call(form); }
-    finally { if (stand) stand.remove(); }
-    return true;
-};
 })();
 )JS";
 

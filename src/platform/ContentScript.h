@@ -6,9 +6,9 @@
 
 class CBrowserPage;
 
-// The page-side half of the content controller, run in the scripts' world (ScriptWorld.h): it defines
-// window.__ktc (document operations, frame lookup, the submit recorder and form re-submission)
-// once per document and leaves the page's own scripts untouched.
+// The page-side half of the content controller, run in a world of its own in every document: it
+// defines window.__ktc (the document's identity, its snapshot and the operations on it) once per
+// document and leaves the page's own scripts untouched.
 QString contentScriptSource();
 
 // A call of window.__ktc.<function>(args...) that relies on the injected script.

@@ -2,13 +2,12 @@
 
 #include <QString>
 
-// The page-side half of the navigation decision, run in every frame, in the world ScriptWorld.h
-// gives it: it holds each navigation the page starts itself (links, script navigations, form
-// submissions; not a plain link between local pages of the main frame, which the browser refuses
-// and repeats) before the engine sees it, reports it, and sends exactly that navigation from the
-// page once the wizard let it through, so that the request keeps the page's Referer, fetch metadata
-// and history handling. It also reports each document's load end with the frames below it that
-// failed. Reports are console lines that begin with navigationMessageTag(secret); the secret keeps
-// the page's own lines out.
+// The page-side half of the navigation decision, run in every frame in the content script's world:
+// it tells the library of each navigation a document starts (links, script navigations, form
+// submissions) with the document's fields, before the engine asks for a decision; of the user's
+// changes to the fields; of each new main document; and of each document's load end, with the
+// frames below it that failed. It never holds or sends a navigation itself. Reports are console
+// lines that begin with navigationMessageTag(secret); the secret lives only in this script's
+// source, so the page's own lines can never pass for one.
 QString navigationScriptSource(const QString& secret);
 QString navigationMessageTag(const QString& secret);

@@ -2,7 +2,6 @@
 
 #include "platform/CHelpDialog.h"
 #include "platform/IContentController.h"
-#include "platform/ScriptWorld.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -118,9 +117,9 @@ private slots:
     void letThroughNavigationIsThePagesOwn();
     void localNavigationIsThePagesOwn_data();
     void localNavigationIsThePagesOwn();
-    void scriptsShareTheWorldOfLocalPagesOnly_data();
-    void scriptsShareTheWorldOfLocalPagesOnly();
-    void frameOfAnotherOriginInALocalPageIsReleased();
+    void scriptsRunInAWorldOfTheirOwn_data();
+    void scriptsRunInAWorldOfTheirOwn();
+    void navigationOfAFrameOfAnotherOriginIsItsOwn();
     void frameNavigationIsDecided_data();
     void frameNavigationIsDecided();
     void everyFrameReportsItsLoad_data();
@@ -411,7 +410,9 @@ void tst_CBrowserPage::formPostLetThroughArrivesIntact()
     const LocalHttpServer::Request& request = m_server->requests.constFirst();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.path, QByteArray("/post"));
-    QByteArray expected = "fname=J%C3%BCrgen&city=K%C3%B6ln+%E2%80%93+Stra%C3%9Fe&hid=set+by+the+handler";
+    // The form's data were taken when the page sent it, before the decision: a browser sends them
+    // as they were, and the handler's set reaches the page only.
+    QByteArray expected = "fname=J%C3%BCrgen&city=K%C3%B6ln+%E2%80%93+Stra%C3%9Fe&hid=a%26b%3Dc";
     if (byButton)
         expected += "&go=Send+it";
     QCOMPARE(request.body, expected);
@@ -606,7 +607,7 @@ void tst_CBrowserPage::localNavigationIsThePagesOwn()
     QCOMPARE(m_wizard->decisions.last(), expected.toString(QUrl::FullyEncoded));
 }
 
-void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly_data()
+void tst_CBrowserPage::scriptsRunInAWorldOfTheirOwn_data()
 {
     QTest::addColumn<QStringList>("pages");
     QTest::newRow("local page") << QStringList{QStringLiteral("local")};
@@ -615,7 +616,7 @@ void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly_data()
     QTest::newRow("local page after a server one") << QStringList{QStringLiteral("server"), QStringLiteral("local")};
 }
 
-void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly()
+void tst_CBrowserPage::scriptsRunInAWorldOfTheirOwn()
 {
     QFETCH(QStringList, pages);
     addServerPages(*m_server);
@@ -626,9 +627,7 @@ void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly()
                                               : QUrl(QStringLiteral("http://reg.localhost:%1/start.html")
                                                          .arg(m_server->port()))));
     }
-    const quint32 world = local ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
-    QCOMPARE(m_browser->page()->scriptWorld(), world);
-    // A form submission is held in the page and decided with the page read.
+    // A form submission is decided with the page's fields as it sent them.
     QString read;
     m_wizard->decide = [this, local, &read](const QString&, bool& cancel) {
         read = m_wizard->content->getTextValue(QString(), local ? QStringLiteral("fname") : QStringLiteral("q"), 0);
@@ -639,14 +638,14 @@ void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly()
     QTRY_COMPARE(m_wizard->decisions.size(), 1);
     QCOMPARE(read, local ? QStringLiteral("Anna") : QStringLiteral("K\u00f6ln x"));
     const QString seen = QStringLiteral("[typeof window.__ktc, typeof window.__ktnav].join()");
-    QCOMPARE(runInPage(m_browser->page(), seen, world).toString(), QStringLiteral("object,object"));
-    QCOMPARE(runInPage(m_browser->page(), seen, ScriptWorld::otherWorld(world)).toString(),
+    QCOMPARE(runInPage(m_browser->page(), seen, QWebEngineScript::ApplicationWorld).toString(),
+             QStringLiteral("object,object"));
+    QCOMPARE(runInPage(m_browser->page(), seen, QWebEngineScript::MainWorld).toString(),
              QStringLiteral("undefined,undefined"));
 }
 
-// The page's scripts run in the page's world, the frame's in a world of their own: the frame's
-// navigation is released by a message.
-void tst_CBrowserPage::frameOfAnotherOriginInALocalPageIsReleased()
+// A link in a frame of another origin is decided and sent by the frame itself, with its Referer.
+void tst_CBrowserPage::navigationOfAFrameOfAnotherOriginIsItsOwn()
 {
     addServerPages(*m_server);
     m_server->requests.clear();
@@ -672,7 +671,6 @@ void tst_CBrowserPage::frameNavigationIsDecided_data()
     QTest::addColumn<bool>("cancel");
     QTest::newRow("let through") << "frames.html" << "frame-child.html" << false;
     QTest::newRow("cancelled") << "frames.html" << "frame-child.html" << true;
-    // The frame's scripts run in a world of their own, the page's in the page's.
     QTest::newRow("frame without address, let through") << "srcdoc-frames.html" << "srcdoc" << false;
     QTest::newRow("frame without address, cancelled") << "srcdoc-frames.html" << "srcdoc" << true;
 }
@@ -851,8 +849,8 @@ void tst_CBrowserPage::eventsWaitWhileAHandlerWaits()
 
 void tst_CBrowserPage::loadCompletingDuringAHandlersWaitIsDeliveredAfterIt()
 {
-    // A server page is shown but still loads an image; a link on it is decided, and inside that
-    // decision the image arrives and the engine finishes the page.
+    // A server page is shown but still loads an image; the wizard's own load is decided, and inside
+    // that decision the image arrives and the engine finishes the page.
     m_server->hold("/slow.png");
     bool engineFinished = false;
     connect(m_browser->page(), &QWebEnginePage::loadFinished, this, [&engineFinished](bool ok) {
@@ -874,7 +872,7 @@ void tst_CBrowserPage::loadCompletingDuringAHandlersWaitIsDeliveredAfterIt()
     };
     m_browser->navigate(QStringLiteral("http://reg.localhost:%1/slowpage.html").arg(m_server->port()));
     QTRY_VERIFY(m_server->isHeldOpen("/slow.png"));
-    click(QStringLiteral("next"));
+    m_browser->navigate(m_files->url(QStringLiteral("content.html")).toString());
     QTRY_COMPARE(m_wizard->completes.size(), 1);
     QVERIFY(contentKept);
     const QStringList expected{QStringLiteral("decide:slowpage.html"), QStringLiteral("decided:slowpage.html"),

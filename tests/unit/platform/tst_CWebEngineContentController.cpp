@@ -7,9 +7,9 @@
 
 namespace {
 
-quint32 scriptsWorld(QWebEnginePage* page)
+quint32 scriptsWorld(QWebEnginePage*)
 {
-    return static_cast<CBrowserPage*>(page)->scriptWorld();
+    return QWebEngineScript::ApplicationWorld;
 }
 
 // Every script call of the content object runs window.__ktc.run once; count them from now on.
@@ -52,7 +52,7 @@ private slots:
     void submitFormWithUnknownNameSubmitsNothing();
     void framesAreFoundByName();
     void contentOfAnEarlierDocumentReadsEmpty();
-    void pageThatDoesNotAnswerReadsEmpty();
+    void pageThatDoesNotAnswerIsReadAsItLastTold();
     void readsOfABatchShareOneCall();
     void readAfterSetInABatchReadsThePage_data();
     void readAfterSetInABatchReadsThePage();
@@ -318,13 +318,14 @@ void tst_CWebEngineContentController::contentOfAnEarlierDocumentReadsEmpty()
              QStringLiteral("Anna"));
 }
 
-void tst_CWebEngineContentController::pageThatDoesNotAnswerReadsEmpty()
+void tst_CWebEngineContentController::pageThatDoesNotAnswerIsReadAsItLastTold()
 {
     CBrowserPage::setAnswerTimeout(300);
     bool busyLoopEnded = false;
     m_browser->page()->runJavaScript(QStringLiteral("var t = Date.now() + 2500; while (Date.now() < t) {} true"),
                                      QWebEngineScript::MainWorld, [&busyLoopEnded](const QVariant&) { busyLoopEnded = true; });
-    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QString());
+    // The page told its fields at its load end; a read it cannot answer now gets those.
+    QCOMPARE(m_content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("Anna"));
     QVERIFY(!busyLoopEnded);
     CBrowserPage::setAnswerTimeout(10000);
     QTRY_VERIFY_WITH_TIMEOUT(busyLoopEnded, 15000);
