@@ -5,6 +5,8 @@ Listens on 127.0.0.1 on a port chosen at start (printed as "PORT <n>" and writte
 records every request it receives with its form fields to --record (a JSON list), and answers each
 post to the form action with the next answer page of the chosen scenario (the last one repeats).
 GET /control?scenario=NAME switches the scenario and starts it from its first answer.
+GET /static/NAME answers with the file NAME of the folder "static" beside the record, so that a test
+can serve pages of its own (frames of a local page, hostile pages).
 The server ends when its standard input is closed, so it never outlives the process that started it.
 """
 
@@ -206,6 +208,13 @@ class Handler(BaseHTTPRequestHandler):
             self._send(200, b"ok\n", "text/plain")
             return
         state.record(self._entry(urllib.parse.parse_qsl(url.query, keep_blank_values=True)))
+        if url.path.startswith("/static/") and state.record_path:
+            name = os.path.basename(urllib.parse.unquote(url.path[len("/static/"):]))
+            path = os.path.join(os.path.dirname(state.record_path), "static", name)
+            if name and os.path.isfile(path):
+                with open(path, "rb") as f:
+                    self._send(200, f.read())
+                return
         if url.path == ACTION_PATH:
             self._send(200, b'<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>Norvex</title>'
                             b'</head><body><h1>Norvex registration server</h1></body></html>')
