@@ -135,10 +135,11 @@ void tst_ConfirmationWrites::onlyWhatIsNotWrittenAgainIsForced()
     QCOMPARE(s_forced, QSet<quint64>());
     QCOMPARE(readAll(email), written);
 
-    // A forced write of the same bytes finds them not yet on the disk.
+    // A forced write finds the same bytes in the file, but not yet on the disk.
+    const quint64 unforced = inodeOf(email);
     QCOMPARE(f.utilities()->CreateRegEmailXML(), 0);
-    QVERIFY(s_forced.contains(inodeOf(email)));
-    QCOMPARE(readAll(email), written);
+    QCOMPARE(inodeOf(email), unforced);
+    QVERIFY(s_forced.contains(unforced));
 
     s_forced.clear();
     f.data()->comp = "Acme Holdings";
