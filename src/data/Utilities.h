@@ -101,10 +101,10 @@ public:
     // relies on it surviving a crash.
     enum class DocumentWrite { Forced, Unforced };
     QString GetRegEmailXML() const;
-    int CreateRegEmailXML(DocumentWrite write = DocumentWrite::Forced);
+    int CreateRegEmailXML(DocumentWrite how = DocumentWrite::Forced);
     QString GetRegInfoHTML() const;
     QString GetRegInfoHTMLWildCard() const;
-    int CreateRegInfoHTML(DocumentWrite write = DocumentWrite::Forced);
+    int CreateRegInfoHTML(DocumentWrite how = DocumentWrite::Forced);
     // The information page's footer time, "yyyy-MM-ddThh:mm+hh:mm", with the offset of moment.
     static QString RegInfoTimeStamp(const QDateTime& moment);
     // A page read back from disk: decoded as its byte-order mark says (else in the system's
