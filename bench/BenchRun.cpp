@@ -147,6 +147,8 @@ void BenchRun::onLoadFinished(bool ok)
     if (!ok || !m_view || m_view->url().fileName() != m_szExpected || m_settle.isActive())
         return;
     const qint64 at = now();
+    const bool firstVisit = !m_shownPages.contains(m_szExpected);
+    m_shownPages.insert(m_szExpected);
     if (m_step == Step::FirstPage) {
         m_firstPage = at;
         m_dialogSize = m_view->window()->size();
@@ -154,12 +156,14 @@ void BenchRun::onLoadFinished(bool ok)
         firstPageShown();
     } else if (m_step == Step::Change && m_clickAt >= 0) {
         m_changes[m_szExpected] << (at - m_clickAt) / 1000.0;
+        if (firstVisit)
+            m_firstChanges[m_szExpected] << (at - m_clickAt) / 1000.0;
         // From the click to the start of the navigation that loaded the page: a deferred decision
         // (held in the page, or refused and repeated) lies in between.
         const double decision = m_startsSinceClick.isEmpty() ? 0.0 : (m_startsSinceClick.last() - m_clickAt) / 1000.0;
         m_decisions[m_szExpected] << decision;
         if (qEnvironmentVariableIsSet("KANTREL_BENCH_TRACE"))
-            trace((at - m_clickAt) / 1000.0);
+            trace((at - m_clickAt) / 1000.0, firstVisit);
         m_clickAt = -1;
         ++m_nChangesDone;
     } else {
@@ -171,13 +175,14 @@ void BenchRun::onLoadFinished(bool ok)
 // Where the change's time went: the new document's navigation began at its time origin (for a
 // link the page followed, in the page at the click; for a navigation the browser issued, when it was
 // issued), its response had arrived at "response", its scripts had run at "interactive".
-void BenchRun::trace(double loadedMs)
+void BenchRun::trace(double loadedMs, bool firstVisit)
 {
     QStringList starts;
     for (qint64 t : std::as_const(m_startsSinceClick))
         starts << QString::number((t - m_clickAt) / 1000.0, 'f', 1);
-    const QByteArray line = QStringLiteral("trace: %1 %2 loaded %3 ms after the click, starts at [%4]")
-                                .arg(QString::fromLocal8Bit(qgetenv("KANTREL_BENCH_SIDE")), m_view->url().fileName())
+    const QByteArray line = QStringLiteral("trace: %1 %2%3 loaded %4 ms after the click, starts at [%5]")
+                                .arg(QString::fromLocal8Bit(qgetenv("KANTREL_BENCH_SIDE")), m_view->url().fileName(),
+                                     firstVisit ? QStringLiteral(" (first visit)") : QString())
                                 .arg(loadedMs, 0, 'f', 1)
                                 .arg(starts.join(QStringLiteral(", ")))
                                 .toLocal8Bit();
@@ -262,6 +267,7 @@ QJsonObject BenchRun::results() const
     QJsonObject o;
     o.insert(QStringLiteral("firstPageMs"), m_firstPage / 1000.0);
     o.insert(QStringLiteral("changesMs"), toJson(m_changes));
+    o.insert(QStringLiteral("firstChangesMs"), toJson(m_firstChanges));
     o.insert(QStringLiteral("decisionMs"), toJson(m_decisions));
     o.insert(QStringLiteral("printMs"), m_printMs);
     o.insert(QStringLiteral("pdfPages"), m_nPdfPages);

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -51,7 +52,7 @@ protected:
 private:
     void onLoadStarted();
     void onLoadFinished(bool ok);
-    void trace(double loadedMs);
+    void trace(double loadedMs, bool firstVisit);
     void next();
     void preparePrint();
 
@@ -71,6 +72,9 @@ private:
     qint64 m_firstPage = -1;
     // By target page.
     QMap<QString, QList<double>> m_changes;
+    // The change to a page that this process had not shown before.
+    QMap<QString, QList<double>> m_firstChanges;
+    QSet<QString> m_shownPages;
     QMap<QString, QList<double>> m_decisions;
     qint64 m_printFrom = -1;
     double m_printMs = -1;

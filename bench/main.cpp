@@ -31,6 +31,9 @@
 namespace {
 
 constexpr int kWatchdogSeconds = 120;
+constexpr double kFirstPageGoal = 1.05;
+constexpr double kPageChangeGoal = 1.10;
+constexpr double kMemoryGoal = 1.10;
 
 double median(QList<double> values)
 {
@@ -116,6 +119,7 @@ struct Side
 {
     QList<double> first;
     ByPage changes;
+    ByPage firstChanges;
     ByPage decisions;
     QList<double> pssMiB;
     QList<double> printMs;
@@ -170,6 +174,7 @@ bool measure(const QString& kind, int changes, const QSize& size, Side& side, QS
     } else {
         side.first << r.value(QStringLiteral("firstPageMs")).toDouble();
         addByPage(side.changes, r.value(QStringLiteral("changesMs")).toObject());
+        addByPage(side.firstChanges, r.value(QStringLiteral("firstChangesMs")).toObject());
         addByPage(side.decisions, r.value(QStringLiteral("decisionMs")).toObject());
         side.printMs << r.value(QStringLiteral("printMs")).toDouble();
     }
@@ -193,7 +198,7 @@ bool measureBare(const QString& kind, int changes, const QSize& size, Side& side
 
 void row(const char* what, double wizard, double bare, const QString& goal, bool met)
 {
-    std::printf("%-34s %10.1f %10.1f %8.3f   %-16s %s\n", what, wizard, bare, bare > 0 ? wizard / bare : 0.0,
+    std::printf("%-40s %10.1f %10.1f %8.3f   %-16s %s\n", what, wizard, bare, bare > 0 ? wizard / bare : 0.0,
                 qPrintable(goal), met ? "ok" : "OFF GOAL");
 }
 
@@ -247,19 +252,23 @@ int runParent(const QCommandLineParser& args)
     };
     std::printf("medians of %d repetitions, %d page changes each, memory from %d more runs of each side (%s)\n",
                 repeat, changes, memoryRuns, qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("%-34s %10s %10s %8s   %-16s\n", "", "wizard", "bare", "ratio", "goal");
-    goalRow(QStringLiteral("first page shown (ms)"), firstW, firstB, 1.1);
+    std::printf("%-40s %10s %10s %8s   %-16s\n", "", "wizard", "bare", "ratio", "goal");
+    goalRow(QStringLiteral("first page shown (ms)"), firstW, firstB, kFirstPageGoal);
     for (auto it = wizard.changes.constBegin(); it != wizard.changes.constEnd(); ++it)
         goalRow(QStringLiteral("change to %1 (ms)").arg(it.key()), median(it.value()),
-                median(bare.changes.value(it.key())), 1.15);
+                median(bare.changes.value(it.key())), kPageChangeGoal);
+    // A user sees most pages once: the first change to each page in a fresh process.
+    for (auto it = wizard.firstChanges.constBegin(); it != wizard.firstChanges.constEnd(); ++it)
+        goalRow(QStringLiteral("first change to %1 (ms)").arg(it.key()), median(it.value()),
+                median(bare.firstChanges.value(it.key())), kPageChangeGoal);
     const double changeB = median(all(bare.changes));
-    std::printf("%-34s %10.1f %10.1f %8.3f\n", "page change, all (ms)", median(all(wizard.changes)), changeB,
+    std::printf("%-40s %10.1f %10.1f %8.3f\n", "page change, all (ms)", median(all(wizard.changes)), changeB,
                 changeB > 0 ? median(all(wizard.changes)) / changeB : 0.0);
     const double decisionW = median(all(wizard.decisions)), decisionB = median(all(bare.decisions));
-    std::printf("%-34s %10.1f %10.1f %8.3f   %-16s\n", "click to load start (ms)", decisionW, decisionB,
+    std::printf("%-40s %10.1f %10.1f %8.3f   %-16s\n", "click to load start (ms)", decisionW, decisionB,
                 changeB > 0 ? (changeB + decisionW - decisionB) / changeB : 0.0, "(bare+extra)/bare");
-    std::printf("%-34s %10.1f\n", "deferred decision, extra (ms)", decisionW - decisionB);
-    goalRow(QStringLiteral("peak PSS of the process tree (MiB)"), pssW, pssB, 1.1);
+    std::printf("%-40s %10.1f\n", "deferred decision, extra (ms)", decisionW - decisionB);
+    goalRow(QStringLiteral("peak PSS of the process tree (MiB)"), pssW, pssB, kMemoryGoal);
     row("five pages to PDF (ms)", printW, printB, QStringLiteral("wizard < 200 ms"), printW < 200);
     // Where the time goes: a bare view that only refuses and repeats each navigation.
     const double firstD = median(deferring.first), changeD = median(all(deferring.changes));

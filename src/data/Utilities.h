@@ -96,11 +96,15 @@ public:
     // A part of a file name made from host input: "/", "\" and ".." become "_", so that the
     // name cannot leave its folder.
     static QString FileNamePart(const QString& part);
+    // Forced: on the disk before it replaces the old file. Unforced: still replaced whole and
+    // owner-only; for a document that the wizard writes again from its data record before anything
+    // relies on it surviving a crash.
+    enum class DocumentWrite { Forced, Unforced };
     QString GetRegEmailXML() const;
-    int CreateRegEmailXML();
+    int CreateRegEmailXML(DocumentWrite how = DocumentWrite::Forced);
     QString GetRegInfoHTML() const;
     QString GetRegInfoHTMLWildCard() const;
-    int CreateRegInfoHTML();
+    int CreateRegInfoHTML(DocumentWrite how = DocumentWrite::Forced);
     // The information page's footer time, "yyyy-MM-ddThh:mm+hh:mm", with the offset of moment.
     static QString RegInfoTimeStamp(const QDateTime& moment);
     // A page read back from disk: decoded as its byte-order mark says (else in the system's

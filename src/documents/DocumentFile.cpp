@@ -81,8 +81,8 @@ DurableFiles& durableFiles()
 }
 
 // A new file beside the old one, renamed over it: readers never see a part of either. Run files
-// and documents hold customer data: owner only, whatever the old file's mode. A durable file is
-// forced to the disk before it gets the name, and remembered as forced.
+// and documents hold customer data: owner only, whatever the old file's mode and the umask. A
+// durable file is forced to the disk before it gets the name, and remembered as forced.
 bool replace(const QString& path, const QByteArray& bytes, bool durable)
 {
     const QByteArray target = QFile::encodeName(path);
@@ -94,11 +94,11 @@ bool replace(const QString& path, const QByteArray& bytes, bool durable)
             continue;
         if (fd < 0)
             return false;
-        bool ok = writeAll(fd, bytes);
+        bool ok = writeAll(fd, bytes) && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
         struct stat written {};
         bool stamped = false;
         if (durable) {
-            ok = ok && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fdatasync(fd) == 0;
+            ok = ok && ::fdatasync(fd) == 0;
             timespec times[2] = {{0, UTIME_OMIT}, {}};
             stamped = ok && ::clock_gettime(CLOCK_REALTIME, &times[1]) == 0 && ::futimens(fd, times) == 0
                 && ::fstat(fd, &written) == 0;
@@ -131,10 +131,10 @@ bool replace(const QString& path, const QByteArray& bytes, bool durable)
     return false;
 }
 
-// The file is this user's private regular file and holds exactly these bytes: they are forced to the
-// disk, as a new file would be, unless this process did so and the file is as it was then; nothing
-// is written.
-bool alreadyHolds(const QString& path, const QByteArray& bytes)
+// The file is this user's private regular file and holds exactly these bytes; nothing is written.
+// When durable, the bytes are forced to the disk, as a new file's would be, unless this process
+// did so and the file is as it was then.
+bool alreadyHolds(const QString& path, const QByteArray& bytes, bool durable)
 {
     const QByteArray target = QFile::encodeName(path);
     const int fd = ::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -155,7 +155,7 @@ bool alreadyHolds(const QString& path, const QByteArray& bytes)
             done += n;
         }
         same = done == current.size() && current == bytes;
-        if (same && !durableFiles().known(target, st)) {
+        if (same && durable && !durableFiles().known(target, st)) {
             same = ::fdatasync(fd) == 0;
             if (same)
                 durableFiles().remember(target, st);
@@ -187,14 +187,11 @@ QByteArray DocumentFile::encode(const QString& text, Encoding encoding)
 bool DocumentFile::write(const QString& path, const QString& text, Encoding encoding)
 {
     const QByteArray bytes = encode(text, encoding);
-    return alreadyHolds(path, bytes) || replace(path, bytes, true);
+    return alreadyHolds(path, bytes, true) || replace(path, bytes, true);
 }
 
-bool DocumentFile::writeRunFile(const QString& path, const QString& text, Encoding encoding)
+bool DocumentFile::writeUnforced(const QString& path, const QString& text, Encoding encoding)
 {
     const QByteArray bytes = encode(text, encoding);
-    QFile current(path);
-    if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
-        return true;
-    return replace(path, bytes, false);
+    return alreadyHolds(path, bytes, false) || replace(path, bytes, false);
 }

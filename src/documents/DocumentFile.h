@@ -16,8 +16,9 @@ public:
     // file has not changed since). False when the file cannot be created, fully written or forced
     // to the disk; the old file then stays.
     static bool write(const QString& path, const QString& text, Encoding encoding);
-    // For files of the per-run temporary folder, which live for one run: written whole through a
-    // temporary file and a rename, but not forced to the disk, and left untouched when they
-    // already hold these bytes. False as write().
-    static bool writeRunFile(const QString& path, const QString& text, Encoding encoding);
+    // For files that are written again from the wizard's state before anything relies on them
+    // surviving a crash (the per-run temporary folder's files, the documents of the confirmation):
+    // replaced whole and owner-only as by write(), but not forced to the disk; a private file of
+    // this user that already holds these bytes is left as it is. False as write().
+    static bool writeUnforced(const QString& path, const QString& text, Encoding encoding);
 };

@@ -6,7 +6,7 @@
 
 // Every value is XML-escaped, fixed texts included (the escape leaves them as they are), so the
 // document is well-formed and valid against its own DTD whatever the customer typed.
-int Utilities::CreateRegEmailXML()
+int Utilities::CreateRegEmailXML(DocumentWrite how)
 {
     if (!m_pInternalData || m_pInternalData->m_szRegDataPath.isEmpty())
         return 1;
@@ -68,6 +68,9 @@ int Utilities::CreateRegEmailXML()
     text += elements;
     text += QStringLiteral("</") + XMLRootElement + QLatin1Char('>') + crlf;
 
-    return DocumentFile::write(d.m_szRegDataPath + GetRegEmailXML(), text, DocumentFile::Encoding::Utf8)
-        ? 0 : 1;
+    const QString path = d.m_szRegDataPath + GetRegEmailXML();
+    const bool written = how == DocumentWrite::Forced
+        ? DocumentFile::write(path, text, DocumentFile::Encoding::Utf8)
+        : DocumentFile::writeUnforced(path, text, DocumentFile::Encoding::Utf8);
+    return written ? 0 : 1;
 }

@@ -59,7 +59,7 @@ QString Utilities::RegInfoTimeStamp(const QDateTime& moment)
                              time.hour(), time.minute(), offset < 0 ? "-" : "+", minutes / 60, minutes % 60);
 }
 
-int Utilities::CreateRegInfoHTML()
+int Utilities::CreateRegInfoHTML(DocumentWrite how)
 {
     if (!m_pInternalData || m_pInternalData->m_szRegDataPath.isEmpty())
         return 1;
@@ -218,7 +218,10 @@ int Utilities::CreateRegInfoHTML()
     data(AssetIDField, d.m_szAssetID);
     t += QStringLiteral("<!-- End Data -->\r\n</html>\r\n");
 
-    return DocumentFile::write(path, t, DocumentFile::Encoding::Utf16LEWithMark) ? 0 : 1;
+    const bool written = how == DocumentWrite::Forced
+        ? DocumentFile::write(path, t, DocumentFile::Encoding::Utf16LEWithMark)
+        : DocumentFile::writeUnforced(path, t, DocumentFile::Encoding::Utf16LEWithMark);
+    return written ? 0 : 1;
 }
 
 void Utilities::PrintRequestForm()

@@ -139,8 +139,8 @@ int Utilities::CreateVarInputFile()
     writeText(out, szResourceBandImageField, m_resourceMap.value(ResourceBandImage));
     out.flush();
 
-    return DocumentFile::writeRunFile(m_szUserTempPath + ConfirmVars, text,
-                                      DocumentFile::Encoding::Utf16LEWithMark) ? 0 : 1;
+    return DocumentFile::writeUnforced(m_szUserTempPath + ConfirmVars, text,
+                                       DocumentFile::Encoding::Utf16LEWithMark) ? 0 : 1;
 }
 
 int Utilities::CreateThinPackage()
@@ -161,7 +161,7 @@ int Utilities::CreateThinPackage()
 
     const auto encoding = m_nMode == 6 ? DocumentFile::Encoding::Utf8WithMark
                                        : DocumentFile::Encoding::Utf16LEWithMark;
-    return DocumentFile::writeRunFile(m_szUserTempPath + ThinPackageJS, text, encoding) ? 0 : 1;
+    return DocumentFile::writeUnforced(m_szUserTempPath + ThinPackageJS, text, encoding) ? 0 : 1;
 }
 
 void Utilities::WriteThinData(QTextStream& stream)

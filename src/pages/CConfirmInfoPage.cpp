@@ -32,7 +32,8 @@ void CConfirmInfoPage::processBeforeNavigate(QString url, bool& cancel)
 
     if (CHandlerSupport::IsPage(target, UserInfoPage)) {
         data->m_szReturnPage = ConfirmInfoPage;
-        utilities->CreateRegEmailXML();
+        // The details' next confirmation writes it again.
+        utilities->CreateRegEmailXML(Utilities::DocumentWrite::Unforced);
         setNextPage(new CUserInfoPage());
     } else if (sendLink) {
         cancel = true;

@@ -38,9 +38,11 @@ void CUserInfoPage::processBeforeNavigate(QString url, bool& cancel)
 
     if (!flags.any()) {
         data->m_szConnectFailPage = utilities->hasInternetConnection() ? QString() : ConfirmInfoPage;
+        // Both documents are written again from the data record at every confirmation; only the
+        // registration data file, saved when the confirmation page has loaded, must survive a crash.
         utilities->CreateVarInputFile();
-        utilities->CreateRegEmailXML();
-        utilities->CreateRegInfoHTML();
+        utilities->CreateRegEmailXML(Utilities::DocumentWrite::Unforced);
+        utilities->CreateRegInfoHTML(Utilities::DocumentWrite::Unforced);
         setNextPage(new CConfirmInfoPage());
         return;
     }
