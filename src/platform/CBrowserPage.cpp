@@ -266,16 +266,15 @@ QString CBrowserPage::frameNamed(const QString& name, const QString& fromKey) co
     return QString();
 }
 
-bool CBrowserPage::refreshModel()
+bool CBrowserPage::refreshModel(quint64 batch)
 {
     if (m_inNavigationCallback)
         return false;
-    const QVariantMap answer = evaluateContentScript(this, QStringLiteral("snapshot"), {}).toMap();
-    const QString text = answer.value(QStringLiteral("j")).toString();
-    DocumentModel fresh = DocumentModel::fromSnapshot(text);
+    const QVariant answer = evaluateContentScript(this, QStringLiteral("snapshotText"), {});
+    DocumentModel fresh = DocumentModel::fromSnapshot(answer.typeId() == QMetaType::QString ? answer.toString() : QString());
     if (!fresh.isValid())
         return false;
-    m_modelCurrent = true;
+    m_refreshedBatch = batch;
     if (m_retiredDocuments.contains(fresh.documentId()))
         return false;
     if (fresh.documentId() != m_mainDocument) {
@@ -573,8 +572,16 @@ bool CBrowserPage::decideFrameNavigation(const QString& key)
     // A frame's navigation that the frame did not tell of (its first load, a parent setting its
     // address, a server redirect): Chromium cannot refuse and repeat it for one frame, so it is
     // decided here too, with the main document's fields as it last sent them.
-    if (m_busy > 0 || !m_widget) {
-        platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
+    QPointer<CBrowserPage> self(this);
+    if (m_busy > 0 || !m_widget || !deliverWaitingLoadResults()) {
+        if (self)
+            platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
+        return static_cast<bool>(self);
+    }
+    // A frame of a page that is still loading: the page has told nothing yet and its handler has not
+    // seen it, so no decision could read it.
+    if (!m_mainModel.isValid()) {
+        platformLog(QStringLiteral("Frame navigation of a page still loading followed: %1").arg(key));
         return true;
     }
     bool cancel = false;

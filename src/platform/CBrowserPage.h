@@ -54,9 +54,14 @@ public:
     QString frameDocument(const QString& frameKey) const { return m_frames.value(frameKey).document; }
     // False while an event is delivered whose reads should look at the page once first: where the
     // page may have changed since it last told the library (a queued decision, a task).
-    bool modelIsCurrent() const { return m_inNavigationCallback || m_modelCurrent; }
+    // batch: the browser event being handled (CWebEngineContentController::Batch), 0 for none; the
+    // page is asked at most once per event.
+    bool modelIsCurrent(quint64 batch) const
+    {
+        return m_inNavigationCallback || m_modelCurrent || (batch != 0 && batch == m_refreshedBatch);
+    }
     // Asks the main document for its fields now; false when it cannot be asked or did not answer.
-    bool refreshModel();
+    bool refreshModel(quint64 batch = 0);
     // Changes the document as the content operation op does: at once in the copy, and in the page
     // with the next sendChanges(), in order.
     void change(const QString& document, const QString& frameKey, const QString& op, const QJsonArray& args);
@@ -177,6 +182,7 @@ private:
     std::optional<QUrl> m_deferredLoad;
     bool m_inNavigationCallback = false;
     bool m_modelCurrent = false;
+    quint64 m_refreshedBatch = 0;
     bool m_decidesNavigations = true;
     QString m_passKey;
     bool m_letThroughUncommitted = false;

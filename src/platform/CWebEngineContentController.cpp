@@ -21,17 +21,21 @@ QList<CWebEngineContentController*>& liveObjects()
 }
 
 int s_batchDepth = 0;
+quint64 s_batch = 0;
+quint64 s_lastBatch = 0;
 
 } // namespace
 
 CWebEngineContentController::Batch::Batch()
 {
-    ++s_batchDepth;
+    if (s_batchDepth++ == 0)
+        s_batch = ++s_lastBatch;
 }
 
 CWebEngineContentController::Batch::~Batch()
 {
-    --s_batchDepth;
+    if (--s_batchDepth == 0)
+        s_batch = 0;
     flushAll();
 }
 
@@ -53,9 +57,10 @@ CWebEngineContentController::~CWebEngineContentController()
 
 CWebEngineContentController* CWebEngineContentController::attach(CBrowserPage* page)
 {
-    // A document whose scripts have told nothing yet (an empty first one) is asked.
-    if (page && page->mainDocument().isEmpty())
-        page->refreshModel();
+    // Outside a load end the page may show a document that has told nothing yet (an empty first
+    // one): it is asked.
+    if (page && !page->inNavigationCallback() && (page->mainDocument().isEmpty() || !page->modelIsCurrent(s_batch)))
+        page->refreshModel(s_batch);
     return new CWebEngineContentController(page, page ? page->mainDocument() : QString(), QString());
 }
 
@@ -78,8 +83,8 @@ DocumentModel* CWebEngineContentController::readable()
         return m_page->model(m_document, m_frameKey);
     if (m_page->mainDocument() != m_document)
         return nullptr;
-    if ((s_batchDepth == 0 || !m_page->modelIsCurrent()) && !m_page->inNavigationCallback())
-        m_page->refreshModel();
+    if (!m_page->modelIsCurrent(s_batch))
+        m_page->refreshModel(s_batch);
     DocumentModel* model = m_page->model(m_document);
     if (!model)
         platformLog(QStringLiteral("The page's fields are not known: read as empty"));

@@ -108,8 +108,7 @@ var ops = {
         }
         return { v: false };
     },
-    getPageSource: function (d) { return { v: d.documentElement ? d.documentElement.outerHTML : '' }; },
-    snapshot: function (d) { return { j: snapshotOf(d) }; }
+    getPageSource: function (d) { return { v: d.documentElement ? d.documentElement.outerHTML : '' }; }
 };
 
 // Everything the wizard reads by name, for every named element in document order, with the
@@ -152,9 +151,11 @@ function snapshotOf(d) {
     return JSON.stringify(snap);
 }
 
-ktc.snapshotText = function () {
+// The navigation script's and the library's ways to the same snapshot.
+ktc.fieldsText = function () {
     try { return snapshotOf(document); } catch (e) { return null; }
 };
+ktc.snapshotText = ktc.fieldsText;
 
 // Runs the operations in order on the document at path below this one, when this is still the
 // document they were meant for, and answers with the last one's result; an operation that fails

@@ -29,7 +29,7 @@ function pathOf(w) {
 }
 function fields() {
     var k = window.__ktc;
-    return k ? k.snapshotText() : null;
+    return k ? k.fieldsText() : null;
 }
 function send(message) {
     var path = pathOf(window);

@@ -465,6 +465,9 @@ tst_CBrowserPage::Sent tst_CBrowserPage::navigateFromServerPage(CWebEngineBrowse
 {
     Sent sent;
     const QUrl start(QStringLiteral("http://reg.localhost:%1%2").arg(m_server->port()).arg(page));
+    // A frame's own link (no script) may be followed as soon as the frame has loaded, before the
+    // page has.
+    m_wizard->decisions.clear();
     if (!loadPage(browser, start)) {
         QTest::qFail("The start page did not load", __FILE__, __LINE__);
         return sent;
@@ -477,9 +480,10 @@ tst_CBrowserPage::Sent tst_CBrowserPage::navigateFromServerPage(CWebEngineBrowse
         return sent;
     }
     m_server->requests.clear();
-    m_wizard->decisions.clear();
-    if (!script.isEmpty())
+    if (!script.isEmpty()) {
+        m_wizard->decisions.clear();
         runInPage(browser->page(), script + QStringLiteral("; true"));
+    }
     const auto arrived = [browser] {
         const QString title = runInPage(browser->page(), QStringLiteral("document.title")).toString();
         return title == QLatin1String("Posted") || title == QLatin1String("Arrived");

@@ -1,6 +1,7 @@
 #include "BrowserTestSupport.h"
 
 #include "platform/CWebEngineContentController.h"
+#include "platform/DocumentModel.h"
 #include "platform/IContentController.h"
 
 #include <memory>
@@ -12,12 +13,14 @@ quint32 scriptsWorld(QWebEnginePage*)
     return QWebEngineScript::ApplicationWorld;
 }
 
-// Every script call of the content object runs window.__ktc.run once; count them from now on.
+// Every script call of the content object runs window.__ktc.run or asks for the document's
+// fields once; count them from now on.
 void countCalls(QWebEnginePage* page)
 {
     runInPage(page,
-              QStringLiteral("(function () { var k = window.__ktc, run = k.run; k.calls = 0;"
+              QStringLiteral("(function () { var k = window.__ktc, run = k.run, snap = k.snapshotText; k.calls = 0;"
                              " k.run = function () { ++k.calls; return run.apply(null, arguments); };"
+                             " k.snapshotText = function () { ++k.calls; return snap.apply(null, arguments); };"
                              " return true; })()"),
               scriptsWorld(page));
 }
@@ -58,14 +61,14 @@ private slots:
     void readAfterSetInABatchReadsThePage();
     void setsOfABatchGoTogether();
     void nextBatchSeesWhatThePageChanged();
-    void titleFromThePageObject_data();
-    void titleFromThePageObject();
+    void titleOfThePage_data();
+    void titleOfThePage();
     void documentWithoutTheScriptGetsIt();
     void decisionReadsWhatThePageSentWithTheNavigation_data();
     void decisionReadsWhatThePageSentWithTheNavigation();
     void callToThePageBeforeTheDecisionMakesItReadThePage();
     void navigationThePageCancelledLeavesNothingToReadLater();
-    void pageWithAPasswordIsReadAtTheDecision();
+    void passwordNeverTravelsWithTheFields();
 
 private:
     // Connects a decision that reads the text field "note" and refuses the navigation.
@@ -438,17 +441,17 @@ void tst_CWebEngineContentController::nextBatchSeesWhatThePageChanged()
     QCOMPARE(m_content->getTextValue(QString(), fname, 0), QStringLiteral("Again"));
 }
 
-void tst_CWebEngineContentController::titleFromThePageObject_data()
+void tst_CWebEngineContentController::titleOfThePage_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("scriptCalls");
 
-    QTest::newRow("titled page") << "content.html" << "Content fixture" << 0;
+    QTest::newRow("titled page") << "content.html" << "Content fixture" << 1;
     QTest::newRow("page without a title") << "untitled.html" << "" << 1;
 }
 
-void tst_CWebEngineContentController::titleFromThePageObject()
+void tst_CWebEngineContentController::titleOfThePage()
 {
     QFETCH(QString, page);
     QFETCH(QString, title);
@@ -548,7 +551,7 @@ void tst_CWebEngineContentController::navigationThePageCancelledLeavesNothingToR
     QCOMPARE(seen, QStringLiteral("later"));
 }
 
-void tst_CWebEngineContentController::pageWithAPasswordIsReadAtTheDecision()
+void tst_CWebEngineContentController::passwordNeverTravelsWithTheFields()
 {
     QString seen;
     int decisions = 0;
@@ -561,7 +564,13 @@ void tst_CWebEngineContentController::pageWithAPasswordIsReadAtTheDecision()
     QTRY_COMPARE(decisions, 1);
     disconnect(decision);
     QCOMPARE(seen, QStringLiteral("typed"));
-    QCOMPARE(calls(m_browser->page()), 1);
+    QCOMPARE(calls(m_browser->page()), 0);
+    auto* page = qobject_cast<CBrowserPage*>(m_browser->page());
+    const DocumentModel* sent = page->model(page->mainDocument());
+    QVERIFY(sent);
+    QVERIFY(sent->element(QStringLiteral("pw"), 0));
+    QVERIFY(sent->element(QStringLiteral("pw"), 0)->isPassword);
+    QCOMPARE(sent->element(QStringLiteral("pw"), 0)->value, QString());
 }
 
 KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)
