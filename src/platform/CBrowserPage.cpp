@@ -104,7 +104,7 @@ CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     connect(this, &QWebEnginePage::newWindowRequested, this, &CBrowserPage::onNewWindowRequested);
     connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
         platformLog(QStringLiteral("Certificate error refused: %1 %2")
-                        .arg(error.url().toString(), error.description()));
+                        .arg(logAddress(error.url()), error.description()));
         error.rejectCertificate();
     });
     connect(this, &QWebEnginePage::printRequested, this, [this] {
@@ -323,7 +323,7 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         // A server redirect: Chromium cannot refuse and repeat it, so it is decided here, where
         // the page cannot be read.
         if (m_busy > 0 || !m_widget) {
-            platformLog(QStringLiteral("Server redirect followed while busy: %1").arg(key));
+            platformLog(QStringLiteral("Server redirect followed while busy: %1").arg(logAddress(QUrl(key))));
             return true;
         }
         bool cancel = false;
@@ -357,7 +357,7 @@ bool CBrowserPage::decideFrameNavigation(const QString& key)
     // step in history. Chromium cannot refuse and repeat it for one frame, so it is decided here,
     // where the page cannot be read.
     if (m_busy > 0 || !m_widget) {
-        platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
+        platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(logAddress(QUrl(key))));
         return true;
     }
     bool cancel = false;
@@ -418,7 +418,7 @@ void CBrowserPage::decide(const Event& event)
         return;
     }
     if (ownNavigations != m_ownNavigations) {
-        platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
+        platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(logAddress(QUrl(key))));
         return;
     }
     if (event.held) {
@@ -445,7 +445,7 @@ void CBrowserPage::repeatStoppedNavigation()
         return;
     }
     platformLog(
-        QStringLiteral("The repeated navigation was stopped; issued again: %1").arg(decisionKey(m_repeated->url)));
+        QStringLiteral("The repeated navigation was stopped; issued again: %1").arg(logAddress(m_repeated->url)));
     const Event again = *m_repeated;
     reissue(again);
 }
@@ -464,7 +464,7 @@ void CBrowserPage::release(const Event& event)
             return;
         if (self->m_passKey == key)
             self->m_passKey.clear();
-        platformLog(QStringLiteral("The held navigation is gone; nothing was sent: %1").arg(key));
+        platformLog(QStringLiteral("The held navigation is gone; nothing was sent: %1").arg(logAddress(QUrl(key))));
     });
 }
 
@@ -476,7 +476,7 @@ void CBrowserPage::reissue(const Event& event)
     case NavigationTypeFormSubmitted: {
         if (!evaluateContentScript(this, QStringLiteral("resubmit"), QJsonArray{key}).toBool()) {
             m_passKey.clear();
-            platformLog(QStringLiteral("The submitted form is gone; nothing was sent: %1").arg(key));
+            platformLog(QStringLiteral("The submitted form is gone; nothing was sent: %1").arg(logAddress(QUrl(key))));
         }
         break;
     }
@@ -581,7 +581,7 @@ void CBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
     } else {
         platformLog(QStringLiteral("Load error %1 (%2): %3")
                         .arg(info.errorCode())
-                        .arg(info.errorString(), info.url().toString()));
+                        .arg(info.errorString(), logAddress(info.url())));
         event.kind = EventKind::Error;
         event.status = info.errorCode();
     }
@@ -622,7 +622,7 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
             const QUrl target = QUrl::fromEncoded(failed.toString().toUtf8());
             if (m_refusedFrameKeys.remove(decisionKey(target)))
                 continue;
-            platformLog(QStringLiteral("Frame load failed: %1").arg(target.toString()));
+            platformLog(QStringLiteral("Frame load failed: %1").arg(logAddress(target)));
             Event event;
             event.kind = EventKind::Error;
             event.url = target;
@@ -671,7 +671,7 @@ void CBrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
     if (isWebAddress(url)) {
         QTimer::singleShot(0, [url] { QDesktopServices::openUrl(url); });
     } else {
-        platformLog(QStringLiteral("New window refused: %1").arg(url.toString()));
+        platformLog(QStringLiteral("New window refused: %1").arg(logAddress(url)));
     }
 }
 

@@ -48,7 +48,7 @@ void CWebEngineBrowserWidget::onRendererGone(int status, int exitCode)
     platformLog(QStringLiteral("The renderer ended (status %1, exit code %2) on %3")
                     .arg(status)
                     .arg(exitCode)
-                    .arg(shown.toString(QUrl::FullyEncoded)));
+                    .arg(logAddress(shown)));
     QPointer<CWebEngineBrowserWidget> self(this);
     m_page->runWhenIdle([self, shown] {
         if (!self)
