@@ -227,6 +227,7 @@ int runWizard(const OploAppData& record)
                               QMessageBox::Ok);
         delete handler;
         delete dialog;
+        endBrowserProfile();
         removeTranslators(programTranslator, toolkitTranslator);
         return KT_RESULT_FAILED;
     }
@@ -252,6 +253,8 @@ int runWizard(const OploAppData& record)
     const int code = KTHostResultCode(static_cast<unsigned int>(dialogResult));
 
     delete dialog;
+    // Nothing the user gave this run, proxy credentials above all, outlives it in the engine.
+    endBrowserProfile();
     removeTranslators(programTranslator, toolkitTranslator);
     return code;
 }

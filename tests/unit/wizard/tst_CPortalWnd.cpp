@@ -952,9 +952,11 @@ void tst_CPortalWnd::proxyCredentialsOfTheRun()
     QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, true, user, password));
     QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("other.example"), 8080, false, user, password));
     QCOMPARE(forms, (QStringList{QStringLiteral("Connect to proxy.example:3128"), QStringLiteral("Connect to other.example:8080")}));
-    // Refused credentials are not offered again.
+    // Refused credentials are not offered again, and a Cancel stands for the rest of the run:
+    // the loads through that proxy fail without asking.
     QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, false, user, password));
-    QCOMPARE(forms.size(), 3);
+    QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, true, user, password));
+    QCOMPARE(forms.size(), 2);
 }
 
 QTEST_MAIN(tst_CPortalWnd)
