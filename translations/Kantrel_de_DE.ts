@@ -23,6 +23,11 @@
         <comment>IDS_VERIFYCANCEL_ACTIVATE</comment>
         <translation>Die Aktivierung ist nicht abgeschlossen. Möchten Sie wirklich abbrechen?</translation>
     </message>
+    <message>
+        <source>The registration pages could not be shown. Please try again later.</source>
+        <comment>IDS_PAGES_NOT_SHOWN</comment>
+        <translation>Die Registrierungsseiten konnten nicht angezeigt werden. Bitte versuchen Sie es später erneut.</translation>
+    </message>
 </context>
 <context>
     <name>ProxyUserCrendential</name>

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QHostAddress>
 #include <QList>
 #include <QString>
@@ -80,9 +81,11 @@ public:
     bool hasInternetConnection();
     // Credentials for a proxy that asks the browser for them: those the user gave for it in this
     // run (the probe's included), unless retry says they were refused; else the credential form.
+    // None, without asking, once the user cancelled that form for the proxy in this run.
     bool proxyCredentials(const QString& host, quint16 port, bool retry, QString& user, QString& password,
                           QWidget* parent);
     void rememberProxyCredentials(const QString& host, quint16 port, const QString& user, const QString& password);
+    void refuseProxyCredentials(const QString& host, quint16 port);
     void LogBERError(const QString& url, const QString& code, const QString& message);
 
     // Documents (documents room)
@@ -148,6 +151,8 @@ public:
     QList<QHostAddress> m_hostAddresses;
     // "host:port" of a proxy -> user and password given in the credential form during this run.
     QHash<QString, QPair<QString, QString>> m_proxyCredentials;
+    // "host:port" of the proxies whose credential form the user cancelled during this run.
+    QSet<QString> m_refusedProxies;
     // Monotonic companion of m_lastProbeTime (empty until the first probe): the age of a
     // failed probe must survive midnight and clock changes.
     std::optional<std::chrono::steady_clock::time_point> m_lastProbeClock;

@@ -38,7 +38,7 @@ void CBeginRegPage::processBeforeNavigate(QString url, bool& cancel)
         return;
     }
     if (Utilities::IsWebAddress(url) || url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0) {
-        CHandlerSupport::GoOnline(*this);
+        CHandlerSupport::GoOnline(*this, cancel);
         return;
     }
     if (CHandlerSupport::IsPage(target, EndingPage)) {

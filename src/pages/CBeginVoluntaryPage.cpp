@@ -34,5 +34,5 @@ void CBeginVoluntaryPage::processBeforeNavigate(QString url, bool& cancel)
     }
     // Only the server URL itself goes online from here; other web addresses are plain links.
     if (Utilities::IsWebAddress(url) && url.compare(m_pPortalWnd->serverURL(), Qt::CaseInsensitive) == 0)
-        CHandlerSupport::GoOnline(*this);
+        CHandlerSupport::GoOnline(*this, cancel);
 }

@@ -52,8 +52,11 @@ void CConfirmInfoPage::processBeforeNavigate(QString url, bool& cancel)
             browser->refresh();
             utilities->CreateVarInputFile();
         } else {
+            // The page's own scripts show the failure, from the status, when the page loads.
             data->m_nEmailStatus = EmailFailed;
             utilities->CreateVarInputFile();
+            if (browser)
+                browser->refresh();
         }
     } else if (CHandlerSupport::IsPage(target, ContactNorvexPage)) {
         setNextPage(new CContactNorvexPage());

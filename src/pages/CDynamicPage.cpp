@@ -284,6 +284,7 @@ void CDynamicPage::processBeforeNavigate(QString url, bool& cancel)
         setNextPage(new CContactNorvexPage);
     } else if (Utilities::IsWebAddress(url) || m_szLastURL.compare(dialog->serverURL(), Qt::CaseInsensitive) == 0) {
         if (!utilities->hasInternetConnection()) {
+            cancel = true;
             dialog->StopTimeoutMonitor();
             setNextPage(new CConnectPage);
             utilities->processEndBeforeNavigate(ConnectPage, dialog);

@@ -36,13 +36,15 @@ void CHandlerSupport::ShowRefusal(CPageHandler& handler, const QString& text)
     QMessageBox::critical(nullptr, dialog ? dialog->getCaption() : QString(), text, QMessageBox::Ok);
 }
 
-void CHandlerSupport::GoOnline(CPageHandler& handler)
+void CHandlerSupport::GoOnline(CPageHandler& handler, bool& cancel)
 {
     CPortalWnd* dialog = handler.getPortalWnd();
     if (dialog->getUtilities()->hasInternetConnection()) {
         handler.setNextPage(CreatePageHandler(KTPageHandlerKind::Dynamic));
         return;
     }
+    // The request must not go on also when the connect page cannot be shown.
+    cancel = true;
     handler.setNextPage(new CConnectPage());
     dialog->getUtilities()->processEndBeforeNavigate(ConnectPage, dialog);
 }

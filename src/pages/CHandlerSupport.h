@@ -21,6 +21,6 @@ public:
     static void ShowRefusal(CPageHandler& handler, const QString& text);
 
     // Online: the server-page handler follows and the browser goes on to the server. Offline:
-    // the connect page is loaded in place of the request, with its handler as successor.
-    static void GoOnline(CPageHandler& handler);
+    // the request is cancelled and the connect page loaded, with its handler as successor.
+    static void GoOnline(CPageHandler& handler, bool& cancel);
 };

@@ -14,15 +14,28 @@ void prepareBrowserEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+namespace {
+
+QWebEngineProfile* s_profile = nullptr;
+
+}
+
 QWebEngineProfile* browserProfile()
 {
-    static QWebEngineProfile* profile = nullptr;
-    if (!profile) {
+    if (!s_profile) {
         prepareBrowserEngine();
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { profile = nullptr; });
+        // A profile without a storage name keeps everything in memory, in a network context of
+        // its own.
+        s_profile = new QWebEngineProfile(QCoreApplication::instance());
+        s_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        s_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QObject::connect(s_profile, &QObject::destroyed, [] { s_profile = nullptr; });
     }
-    return profile;
+    return s_profile;
+}
+
+void endBrowserProfile()
+{
+    delete s_profile;
+    s_profile = nullptr;
 }

@@ -7,6 +7,10 @@ class QWebEngineProfile;
 // sandbox, which will not start as root.
 void prepareBrowserEngine();
 
-// The one profile of the process's browsers: nothing written to disk, kept until the application
-// object goes. Only the platform layer includes the web engine's headers.
+// The profile of the run's browsers: nothing written to disk, made when the first is, kept until
+// endBrowserProfile or until the application object goes. Only the platform layer includes the
+// web engine's headers.
 QWebEngineProfile* browserProfile();
+// Ends the run's profile; call when none of its browsers is left. What the engine kept in it (the
+// proxy credentials the user gave, cookies, cache) goes with it: the next run starts afresh.
+void endBrowserProfile();

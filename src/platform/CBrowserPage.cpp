@@ -153,7 +153,7 @@ CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     connect(this, &QWebEnginePage::newWindowRequested, this, &CBrowserPage::onNewWindowRequested);
     connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
         platformLog(QStringLiteral("Certificate error refused: %1 %2")
-                        .arg(error.url().toString(), error.description()));
+                        .arg(logAddress(error.url()), error.description()));
         error.rejectCertificate();
     });
     connect(this, &QWebEnginePage::printRequested, this, [this] {
@@ -459,7 +459,7 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     if (isMainFrame && type == NavigationTypeRedirect && m_letThroughUncommitted && followable) {
         // A server redirect: Chromium cannot refuse and repeat it, so it is decided here.
         if (m_busy > 0 || !m_widget) {
-            platformLog(QStringLiteral("Server redirect followed while busy: %1").arg(key));
+            platformLog(QStringLiteral("Server redirect followed while busy: %1").arg(logAddress(url)));
             return true;
         }
         bool cancel = false;
@@ -502,7 +502,7 @@ bool CBrowserPage::decidePageNavigation(const QUrl& url, NavigationType type, bo
         if (!self)
             return false;
         if (!isMainFrame) {
-            platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
+            platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(logAddress(QUrl(key))));
             return followable;
         }
         // The wizard is inside another event (a message box, a page read): decided after it.
@@ -533,7 +533,7 @@ bool CBrowserPage::decidePageNavigation(const QUrl& url, NavigationType type, bo
         return false;
     }
     if (ownNavigations != m_ownNavigations) {
-        platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
+        platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(logAddress(QUrl(key))));
         return false;
     }
     if (!followable)
@@ -575,13 +575,13 @@ bool CBrowserPage::decideFrameNavigation(const QString& key)
     QPointer<CBrowserPage> self(this);
     if (m_busy > 0 || !m_widget || !deliverWaitingLoadResults()) {
         if (self)
-            platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(key));
+            platformLog(QStringLiteral("Frame navigation followed while busy: %1").arg(logAddress(QUrl(key))));
         return static_cast<bool>(self);
     }
     // A frame of a page that is still loading: the page has told nothing yet and its handler has not
     // seen it, so no decision could read it.
     if (!m_mainModel.isValid()) {
-        platformLog(QStringLiteral("Frame navigation of a page still loading followed: %1").arg(key));
+        platformLog(QStringLiteral("Frame navigation of a page still loading followed: %1").arg(logAddress(QUrl(key))));
         return true;
     }
     bool cancel = false;
@@ -641,12 +641,12 @@ void CBrowserPage::decide(const Event& event)
         return;
     }
     if (ownNavigations != m_ownNavigations) {
-        platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(key));
+        platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(logAddress(QUrl(key))));
         return;
     }
     if (event.post) {
         // Only the page can send its form: the one it sent while the wizard was busy is gone.
-        platformLog(QStringLiteral("A form sent while the wizard was busy was not sent: %1").arg(key));
+        platformLog(QStringLiteral("A form sent while the wizard was busy was not sent: %1").arg(logAddress(QUrl(key))));
         return;
     }
     // A step in history may stop itself (a local page reloads itself): only a load the browser
@@ -669,7 +669,7 @@ void CBrowserPage::repeatStoppedNavigation()
         return;
     }
     platformLog(
-        QStringLiteral("The repeated navigation was stopped; issued again: %1").arg(decisionKey(m_repeated->url)));
+        QStringLiteral("The repeated navigation was stopped; issued again: %1").arg(logAddress(m_repeated->url)));
     const Event again = *m_repeated;
     reissue(again);
 }
@@ -775,7 +775,7 @@ void CBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
     } else {
         platformLog(QStringLiteral("Load error %1 (%2): %3")
                         .arg(info.errorCode())
-                        .arg(info.errorString(), info.url().toString()));
+                        .arg(info.errorString(), logAddress(info.url())));
         event.kind = EventKind::Error;
         event.status = info.errorCode();
     }
@@ -845,7 +845,7 @@ void CBrowserPage::onPageMessage(const QJsonObject& message)
             const QUrl target = QUrl::fromEncoded(failed.toString().toUtf8());
             if (m_refusedFrameKeys.remove(decisionKey(target)))
                 continue;
-            platformLog(QStringLiteral("Frame load failed: %1").arg(target.toString()));
+            platformLog(QStringLiteral("Frame load failed: %1").arg(logAddress(target)));
             Event event;
             event.kind = EventKind::Error;
             event.url = target;
@@ -902,7 +902,7 @@ void CBrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
     if (isWebAddress(url)) {
         QTimer::singleShot(0, [url] { QDesktopServices::openUrl(url); });
     } else {
-        platformLog(QStringLiteral("New window refused: %1").arg(url.toString()));
+        platformLog(QStringLiteral("New window refused: %1").arg(logAddress(url)));
     }
 }
 

@@ -55,6 +55,12 @@ void CBrowserWidget::raiseNavigateError(const QString& url, int status, bool& ca
     emit sigNavigateError(url, status, cancel);
 }
 
+void CBrowserWidget::raiseRendererEnded(const QString& url)
+{
+    CWebEngineContentController::Batch batch;
+    emit sigRendererEnded(url);
+}
+
 CBrowserWidget* createBrowserWidget(QWidget* dialog)
 {
     if (dialog && dialog->layout())

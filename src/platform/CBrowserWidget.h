@@ -21,8 +21,8 @@ class CBrowserWidget : public QWidget
     Q_OBJECT
 
 public:
-    // The status of the navigation error raised for the page shown when its renderer ends:
-    // Chromium's net::ERR_FAILED, as no load error of its own describes it.
+    // The status under which a renderer's end is recorded: Chromium's net::ERR_FAILED, as no load
+    // error of its own describes it.
     static constexpr int kRendererGoneStatus = -2;
 
     explicit CBrowserWidget(QWidget* parent = nullptr);
@@ -52,13 +52,17 @@ public:
     virtual bool isBusy() const;
 
     void raiseBeforeNavigate2Event(const QString& url, bool& cancel);
-    void raiseDocumentCompleteEvent(const QString& url);
-    void raiseNavigateError(const QString& url, int status, bool& cancel);
+    virtual void raiseDocumentCompleteEvent(const QString& url);
+    virtual void raiseNavigateError(const QString& url, int status, bool& cancel);
+    void raiseRendererEnded(const QString& url);
 
 signals:
     void sigDocumentComplete(QString url);
     void sigBeforeNavigate2(QString url, bool& bCancel);
     void sigNavigateError(QString url, int status, bool& cancel);
+    // The process that showed the pages ended: the view shows nothing until the next load. url is
+    // the page being loaded, else the page shown.
+    void sigRendererEnded(QString url);
 };
 
 // The one place that chooses the implementation. Sets the margin of the dialog's layout to 1 and

@@ -43,13 +43,13 @@ QUrl CHelpDialog::helpPageAddress(const QUrl& helpLink)
                            && !target.contains(QLatin1Char('\\')) && target != QLatin1String(".")
                            && target != QLatin1String("..");
     if (!helpLink.isLocalFile() || !plainName || linkFile.dir().dirName() != folder) {
-        platformLog(QStringLiteral("Help page refused: %1").arg(helpLink.toString()));
+        platformLog(QStringLiteral("Help page refused: %1").arg(logAddress(helpLink)));
         return {};
     }
     QString path = helpLink.path(QUrl::FullyDecoded);
     path.replace(KTHelpPage, target);
     if (QFileInfo(path).dir() != linkFile.dir()) {
-        platformLog(QStringLiteral("Help page refused: %1").arg(helpLink.toString()));
+        platformLog(QStringLiteral("Help page refused: %1").arg(logAddress(helpLink)));
         return {};
     }
     QUrl address = QUrl::fromLocalFile(path);

@@ -38,6 +38,6 @@ void CProxyAuthenticator::onProxyAuthenticationRequired(const QUrl& requestUrl, 
         return;
     }
     m_answered.remove(key);
-    platformLog(QStringLiteral("Proxy credentials not given; the load fails: %1").arg(requestUrl.toString(QUrl::FullyEncoded)));
+    platformLog(QStringLiteral("Proxy credentials not given; the load fails: %1").arg(logAddress(requestUrl)));
     *authenticator = QAuthenticator();
 }

@@ -30,6 +30,9 @@ CWebEngineBrowserWidget::CWebEngineBrowserWidget(QWidget* parent, bool decidesNa
     layout->addWidget(m_view);
     m_proxyAuthenticator = new CProxyAuthenticator(m_page);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &CWebEngineBrowserWidget::onRendererGone);
+    // The page no longer reports a load under way when it tells of its renderer's end.
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this] { m_loading = false; });
 }
 
 CWebEngineBrowserWidget::~CWebEngineBrowserWidget()
@@ -43,20 +46,37 @@ CWebEngineBrowserWidget::~CWebEngineBrowserWidget()
 
 void CWebEngineBrowserWidget::onRendererGone(int status, int exitCode)
 {
-    // The view shows nothing any more: the page shown has failed, and the wizard's own error path
+    // The view shows nothing any more, and a load under way ends with the renderer: the wizard
     // takes the user on. The next load starts a new renderer.
-    const QUrl shown = m_page->url().isEmpty() ? m_page->requestedUrl() : m_page->url();
+    const QUrl shown = m_page->url().isEmpty() || m_loading ? m_page->requestedUrl() : m_page->url();
+    m_loadEndedWithRenderer = shown;
     platformLog(QStringLiteral("The renderer ended (status %1, exit code %2) on %3")
                     .arg(status)
                     .arg(exitCode)
-                    .arg(shown.toString(QUrl::FullyEncoded)));
+                    .arg(logAddress(shown)));
     QPointer<CWebEngineBrowserWidget> self(this);
     m_page->runWhenIdle([self, shown] {
-        if (!self)
-            return;
-        bool cancel = false;
-        self->raiseNavigateError(shown.toString(QUrl::FullyEncoded), kRendererGoneStatus, cancel);
+        if (self)
+            self->raiseRendererEnded(shown.toString(QUrl::FullyEncoded));
     });
+}
+
+void CWebEngineBrowserWidget::raiseDocumentCompleteEvent(const QString& url)
+{
+    m_loadEndedWithRenderer.clear();
+    CBrowserWidget::raiseDocumentCompleteEvent(url);
+}
+
+void CWebEngineBrowserWidget::raiseNavigateError(const QString& url, int status, bool& cancel)
+{
+    // The engine ends the load that the renderer took with it as failed without a code; that
+    // end has been reported as the renderer's.
+    const bool endedWithRenderer = status == 0 && !m_loadEndedWithRenderer.isEmpty()
+                                   && QUrl(url) == m_loadEndedWithRenderer;
+    m_loadEndedWithRenderer.clear();
+    if (endedWithRenderer)
+        return;
+    CBrowserWidget::raiseNavigateError(url, status, cancel);
 }
 
 void CWebEngineBrowserWidget::navigate(const QString& url)

@@ -5,6 +5,7 @@
 #include "platform/CPdfPrintJob.h"
 
 #include <QPointer>
+#include <QUrl>
 
 #include <memory>
 
@@ -34,6 +35,9 @@ public:
     void runWhenIdle(std::function<void()> task) override;
     bool isBusy() const override;
 
+    void raiseDocumentCompleteEvent(const QString& url) override;
+    void raiseNavigateError(const QString& url, int status, bool& cancel) override;
+
     QWebEngineView* view() const { return m_view; }
     CBrowserPage* page() const { return m_page; }
     bool isPrinting() const { return m_printJob != nullptr; }
@@ -51,4 +55,7 @@ private:
     CProxyAuthenticator* m_proxyAuthenticator = nullptr;
     QPointer<CPdfPrintJob> m_printJob;
     std::unique_ptr<QPrinter> m_printer;
+    bool m_loading = false;
+    // The address the renderer's end was reported for, until the next load's end.
+    QUrl m_loadEndedWithRenderer;
 };

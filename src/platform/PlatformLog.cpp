@@ -1,6 +1,7 @@
 #include "platform/PlatformLog.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <syslog.h>
 
@@ -35,6 +36,14 @@ QString logAddress(const QString& url)
 }
 
 } // namespace
+
+QString logAddress(const QUrl& url)
+{
+    if (!url.scheme().isEmpty() && url.host().isEmpty() && !url.isLocalFile())
+        return url.scheme() + QLatin1Char(':');
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePort | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded);
+}
 
 QString logSafeText(const QString& message)
 {

@@ -1,6 +1,7 @@
 #include "wizard/CBERErrorLog.h"
 
 #include "data/KTConstants.h"
+#include "data/PrivateFile.h"
 #include "wizard/CBERErrorRecord.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ QString CBERErrorLog::LogLocation()
 
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QDir dir(dataHome);
-    const bool created = !dataHome.isEmpty() && dir.mkpath(kFrameworkFolderName);
+    const bool created = !dataHome.isEmpty() && PrivateFile::makeFolder(dir, kFrameworkFolderName);
     const bool entered = !dataHome.isEmpty() && dir.cd(kFrameworkFolderName);
     QString folder = (!entered && !created) ? QDir::currentPath() : dir.absolutePath();
     folder = QDir::toNativeSeparators(folder);
@@ -67,8 +68,9 @@ int CBERErrorLog::Log(CBERErrorRecord& record)
     if (!lock.tryLock(kLockWaitMs))
         return OpenFailed;
 
+    // The addresses in the log can carry what the customer typed.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    if (!PrivateFile::open(file, QIODevice::ReadWrite))
         return OpenFailed;
 
     qint64 offset = file.size();
@@ -80,7 +82,7 @@ int CBERErrorLog::Log(CBERErrorRecord& record)
             offset -= kClosingTag.size();
         } else {
             file.close();
-            if (!setAside(path) || !file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            if (!setAside(path) || !PrivateFile::open(file, QIODevice::ReadWrite | QIODevice::Truncate))
                 return OpenFailed;
             offset = 0;
             fresh = true;

@@ -27,6 +27,10 @@ constexpr int kDefaultTimeoutMs = 45000;
 constexpr int kBenchmarkTimeoutMs = 300000;
 constexpr int kBringToFrontIntervalMs = 100;
 constexpr int kDeferredTimeoutMs = 50;
+// A second renderer end before the user could go on from a page ends the run; so does any
+// number of ends beyond this, however they came.
+constexpr int kRendererEndsInARow = 2;
+constexpr int kRendererEndsPerRun = 5;
 
 struct CallDepth {
     explicit CallDepth(int& depth) : m_depth(depth) { ++m_depth; }
@@ -119,6 +123,7 @@ void CPortalWnd::setBrowserWidget(CBrowserWidget* browser)
             Qt::DirectConnection);
     connect(m_pBrowser, &CBrowserWidget::sigNavigateError, this, &CPortalWnd::OnBrowserNavigateError,
             Qt::DirectConnection);
+    connect(m_pBrowser, &CBrowserWidget::sigRendererEnded, this, &CPortalWnd::OnRendererEnded, Qt::DirectConnection);
     m_pBrowser->setProxyCredentialSource(
         [this](const QString& host, quint16 port, bool retry, QString& user, QString& password) {
             return m_pUtilities && m_pUtilities->proxyCredentials(host, port, retry, user, password, this);
@@ -291,6 +296,9 @@ void CPortalWnd::goToPageWithHandler(const QString& page, KTPageHandlerKind kind
 void CPortalWnd::OnBeforeNavigate2(QString url, bool& bCancel)
 {
     StopTimeoutMonitor();
+    // A navigation from a page shown after a renderer's end: that page could be used.
+    if (m_bShownSinceRendererEnd)
+        m_nRendererEnds = 0;
 
     if (url.contains(kShdoclcModule)) {
         bCancel = true;
@@ -399,7 +407,7 @@ void CPortalWnd::OnDocumentComplete(QString url)
         m_pCurrentPage->processDocComplete(url);
     }
     m_szCurrentURL = url;
-    m_bRendererEndedOnShownPage = false;
+    m_bShownSinceRendererEnd = true;
     if (!m_bClosing)
         activateWindow();
     if (m_pBrowser)
@@ -410,31 +418,55 @@ void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool& bCancel)
 {
     Q_UNUSED(bCancel)
     StopTimeoutMonitor();
-    if (m_pInternalData->m_bDebugOplo) {
-        m_pUtilities->CreateDebugOploHTML(
-            QStringLiteral("Error %1 in CPortalWnd::OnBrowserNavigateError() from\n").arg(Status) + url);
-    }
-    m_pUtilities->LogBERError(url, QStringLiteral("%1").arg(Status), kBERNavigationErrorMessage);
-
+    recordFailedLoad(url, Status);
     // Going to such a page again from its own failure would circle for ever (every load of a
     // folder the browser cannot read fails): the wizard stays on the page it shows and says so.
-    // A renderer that ended on the page shown is no failed load of that page: the path goes on as
-    // for any error, once; a second end before a page completes counts as a failed load.
-    const bool rendererEnded = Status == CBrowserWidget::kRendererGoneStatus && QUrl(url) == QUrl(m_szCurrentURL) &&
-                               !m_bRendererEndedOnShownPage;
-    m_bRendererEndedOnShownPage = rendererEnded;
     const QUrl failed(url);
-    if (!rendererEnded && isOwnRecoveryPage(failed)) {
+    if (isOwnRecoveryPage(failed)) {
         showFileNotFound(QDir::toNativeSeparators(failed.toLocalFile()));
         return;
     }
+    goOnAfterFailedLoad(Status);
+}
 
+void CPortalWnd::OnRendererEnded(QString url)
+{
+    if (m_bClosing)
+        return;
+    StopTimeoutMonitor();
+    recordFailedLoad(url, CBrowserWidget::kRendererGoneStatus);
+    m_bShownSinceRendererEnd = false;
+    ++m_nRendererEnds;
+    ++m_nRunRendererEnds;
+    if (m_nRendererEnds >= kRendererEndsInARow || m_nRunRendererEnds >= kRendererEndsPerRun) {
+        // The browser cannot show the pages: the user is told once, and the run fails.
+        QMessageBox::critical(this, m_szCaption,
+                              tr("The registration pages could not be shown. Please try again later.",
+                                 "IDS_PAGES_NOT_SHOWN"),
+                              QMessageBox::Ok);
+        done(KTDialogFailure);
+        return;
+    }
+    goOnAfterFailedLoad(CBrowserWidget::kRendererGoneStatus);
+}
+
+void CPortalWnd::recordFailedLoad(const QString& url, int status)
+{
+    if (m_pInternalData->m_bDebugOplo) {
+        m_pUtilities->CreateDebugOploHTML(
+            QStringLiteral("Error %1 in CPortalWnd::OnBrowserNavigateError() from\n").arg(status) + url);
+    }
+    m_pUtilities->LogBERError(url, QStringLiteral("%1").arg(status), kBERNavigationErrorMessage);
+}
+
+void CPortalWnd::goOnAfterFailedLoad(int status)
+{
     if (Pages::GetTargetPage(m_szCurrentURL) == ConnectPage) {
         goToPageWithHandler(ConnectPage, KTPageHandlerKind::Connect);
         return;
     }
     if (m_pUtilities->hasInternetConnection()) {
-        m_pInternalData->m_nErrorNum = Status;
+        m_pInternalData->m_nErrorNum = status;
         m_pInternalData->m_szErrorDetail.clear();
         goToPageWithHandler(KTProcessingError, KTPageHandlerKind::ProcessingError);
     } else {

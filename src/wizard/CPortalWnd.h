@@ -83,6 +83,9 @@ public slots:
     void OnDocumentComplete(QString url);
     void OnBeforeNavigate2(QString url, bool& bCancel);
     void OnBrowserNavigateError(QString url, int Status, bool& bCancel);
+    // The browser's renderer ended: recorded as a failed load of url, and the wizard goes on as
+    // for one; a renderer that keeps ending ends the run.
+    void OnRendererEnded(QString url);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -91,6 +94,8 @@ private:
     void goToPageWithHandler(const QString& page, KTPageHandlerKind kind);
     void handleFakeFileLink(const QString& url);
     void showFileNotFound(const QString& path);
+    void recordFailedLoad(const QString& url, int status);
+    void goOnAfterFailedLoad(int status);
 
     CBrowserWidget* m_pBrowser = nullptr;
     CPageHandler* m_pCurrentPage = nullptr;
@@ -103,7 +108,10 @@ private:
     QEventLoop* m_pEventLoop = nullptr;
     long m_nParentPID = 0;
     bool m_bClosing = false;
-    bool m_bRendererEndedOnShownPage = false;
+    // Renderer ends since a page was shown and left again, and in the whole run.
+    int m_nRendererEnds = 0;
+    int m_nRunRendererEnds = 0;
+    bool m_bShownSinceRendererEnd = false;
     WId m_lastRaisedChild = 0;
     QString m_szCaption;
     int m_nHandlerCallDepth = 0;

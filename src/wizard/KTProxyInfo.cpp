@@ -42,6 +42,7 @@ void KTProxyInfo::proxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthe
     log(kLogProtectedProxy);
     if (!getUserCrendential(proxy.hostName(), QString::number(proxy.port()))) {
         m_bHostFound = false;
+        emit credentialsRefused(proxy.hostName(), proxy.port());
         return;
     }
     authenticator->setUser(m_szUserName);

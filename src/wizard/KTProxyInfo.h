@@ -33,6 +33,8 @@ signals:
     void credentialDialogFinished();
     // The user confirmed credentials for the proxy; the probe's socket goes on with them.
     void credentialsGiven(const QString& host, quint16 port, const QString& user, const QString& password);
+    // The user cancelled the credential form for the proxy.
+    void credentialsRefused(const QString& host, quint16 port);
 
 public slots:
     void slotError(QAbstractSocket::SocketError error);

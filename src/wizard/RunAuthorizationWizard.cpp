@@ -55,15 +55,6 @@ QString absoluteFolder(const QString& path)
     return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
 }
 
-// The library's own folder holds customer data: when it makes the folder, only the user may
-// look into it. An existing folder keeps its mode.
-bool makeOwnFolder(QDir& parent, const QString& name)
-{
-    if (parent.exists(name))
-        return true;
-    return parent.mkpath(QStringLiteral(".")) && parent.mkdir(name, PrivateFile::kOwnerOnlyFolder);
-}
-
 QString chooseRegDataPath(const OploAppData& record, const Utilities& utilities)
 {
     const QString hostPath = absoluteFolder(QDir::toNativeSeparators(record.m_szRegDataPath));
@@ -73,7 +64,7 @@ QString chooseRegDataPath(const OploAppData& record, const Utilities& utilities)
 
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QDir dir(dataHome.isEmpty() ? QDir::homePath() : dataHome);
-    const bool made = makeOwnFolder(dir, kFrameworkFolderName);
+    const bool made = PrivateFile::makeFolder(dir, kFrameworkFolderName);
     const bool changed = dir.cd(kFrameworkFolderName);
     const QString folder = (!made && !changed) ? utilities.m_szUserTempPath : dir.absolutePath();
     return QDir::toNativeSeparators(withTrailingSlash(QDir::fromNativeSeparators(folder)));
@@ -236,6 +227,7 @@ int runWizard(const OploAppData& record)
                               QMessageBox::Ok);
         delete handler;
         delete dialog;
+        endBrowserProfile();
         removeTranslators(programTranslator, toolkitTranslator);
         return KT_RESULT_FAILED;
     }
@@ -261,6 +253,8 @@ int runWizard(const OploAppData& record)
     const int code = KTHostResultCode(static_cast<unsigned int>(dialogResult));
 
     delete dialog;
+    // Nothing the user gave this run, proxy credentials above all, outlives it in the engine.
+    endBrowserProfile();
     removeTranslators(programTranslator, toolkitTranslator);
     return code;
 }

@@ -89,6 +89,8 @@ bool Utilities::hasInternetConnection()
                      [this](const QString& host, quint16 port, const QString& user, const QString& password) {
                          rememberProxyCredentials(host, port, user, password);
                      });
+    QObject::connect(&info, &KTProxyInfo::credentialsRefused, &info,
+                     [this](const QString& host, quint16 port) { refuseProxyCredentials(host, port); });
 
     QDialog wait;
     wait.setModal(true);
@@ -155,13 +157,25 @@ QString proxyKey(const QString& host, quint16 port)
 void Utilities::rememberProxyCredentials(const QString& host, quint16 port, const QString& user,
                                          const QString& password)
 {
-    m_proxyCredentials.insert(proxyKey(host, port), {user, password});
+    const QString key = proxyKey(host, port);
+    m_refusedProxies.remove(key);
+    m_proxyCredentials.insert(key, {user, password});
+}
+
+void Utilities::refuseProxyCredentials(const QString& host, quint16 port)
+{
+    const QString key = proxyKey(host, port);
+    m_proxyCredentials.remove(key);
+    m_refusedProxies.insert(key);
 }
 
 bool Utilities::proxyCredentials(const QString& host, quint16 port, bool retry, QString& user, QString& password,
                                  QWidget* parent)
 {
     const QString key = proxyKey(host, port);
+    // A Cancel stands for the rest of the run: the loads through that proxy fail without asking.
+    if (m_refusedProxies.contains(key))
+        return false;
     const auto known = m_proxyCredentials.constFind(key);
     if (!retry && known != m_proxyCredentials.constEnd()) {
         user = known->first;
@@ -170,7 +184,7 @@ bool Utilities::proxyCredentials(const QString& host, quint16 port, bool retry, 
     }
     KTProxyInfo info(m_pInternalData, parent);
     if (!info.getUserCrendential(host, QString::number(port))) {
-        m_proxyCredentials.remove(key);
+        refuseProxyCredentials(host, port);
         return false;
     }
     rememberProxyCredentials(host, port, info.m_szUserName, info.m_szPassword);

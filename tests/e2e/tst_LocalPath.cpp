@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <signal.h>
@@ -119,6 +120,7 @@ private slots:
     void validDetailsWriteDocuments();
     void japaneseDetailsAreAccepted();
     void sendMailHandsOverDocument();
+    void failingMailProgramSetsStatus_data();
     void failingMailProgramSetsStatus();
     void mailProgramThatStaysOpenHasTheMessage();
     void editKeepsEveryAnswer();
@@ -420,26 +422,48 @@ void tst_LocalPath::sendMailHandsOverDocument()
     QCOMPARE(rc, 0);
 }
 
+void tst_LocalPath::failingMailProgramSetsStatus_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("ends with a failure at once") << false;
+    QTest::newRow("not installed") << true;
+}
+
 void tst_LocalPath::failingMailProgramSetsStatus()
 {
+    QFETCH(bool, missing);
     E2ECase c;
     startOnCountryPage(c);
-    E2EFixture::setToolStatus(QStringLiteral("xdg-email"), 3);
+    E2EFixture::setToolStatus(QStringLiteral("xdg-email"), 1);
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir nothingInstalled;
     WizardDriver d;
     const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
         QVERIFY2(reachConfirmation(d), qPrintable(d.describe()));
+        int loads = d.loadCount();
+        if (missing)
+            qputenv("PATH", nothingInstalled.path().toLocal8Bit());
         QVERIFY(d.click(QStringLiteral("ktsend")));
-        QVERIFY(d.waitFor([&] { return c.fixture().toolCalls(QStringLiteral("xdg-email")).size() == 1; }));
-        const int loads = d.loadCount();
+        if (!missing)
+            QVERIFY(d.waitFor([&] { return c.fixture().toolCalls(QStringLiteral("xdg-email")).size() == 1; }));
+        // The page is loaded again, so that it shows the failure itself; no message box.
+        QVERIFY2(d.waitForPage(QStringLiteral("KTConfirm.html"), loads), qPrintable(d.describe()));
+        QCOMPARE(d.pageVariable(QStringLiteral("emailstatus")), QStringLiteral("1"));
+        QVERIFY(d.js(QStringLiteral("!document.getElementById('ktmailfailed').hidden")).toBool());
+        QVERIFY(d.messageBoxes().isEmpty());
+        qputenv("PATH", path);
+        loads = d.loadCount();
         QVERIFY(d.click(QStringLiteral("ktedit")));
         QVERIFY(d.waitForPage(QStringLiteral("KTUserInfo.html"), loads));
         QCOMPARE(d.pageVariable(QStringLiteral("emailstatus")), QStringLiteral("1"));
         QVERIFY(d.followLink(QStringLiteral("KTQuit.html")));
         QVERIFY(d.waitForClosed());
     });
+    qputenv("PATH", path);
     E2EFixture::setToolStatus(QStringLiteral("xdg-email"), 0);
     QVERIFY(d.ranCleanly());
     QCOMPARE(rc, 0);
+    QCOMPARE(c.fixture().toolCalls(QStringLiteral("xdg-email")).size(), missing ? 0 : 1);
 }
 
 void tst_LocalPath::mailProgramThatStaysOpenHasTheMessage()

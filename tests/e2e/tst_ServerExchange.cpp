@@ -46,6 +46,8 @@ private slots:
     void slowAnswerIsWaitedFor();
     void endPageReloadsAfterServerNavigation();
     void offlineServerLinkGoesToConnectPage();
+    void offlineWithoutConnectPageSendsNothing_data();
+    void offlineWithoutConnectPageSendsNothing();
 };
 
 void tst_ServerExchange::stages_data()
@@ -410,6 +412,39 @@ void tst_ServerExchange::offlineServerLinkGoesToConnectPage()
     });
     QVERIFY(d.ranCleanly());
     QCOMPARE(rc, 2);
+    QVERIFY(c.server().posts().isEmpty());
+}
+
+void tst_ServerExchange::offlineWithoutConnectPageSendsNothing_data()
+{
+    QTest::addColumn<bool>("registrationOnly");
+    QTest::newRow("start page") << false;
+    QTest::newRow("registration only") << true;
+}
+
+// Offline, nothing goes to the server, whether the connect page can be shown or not.
+void tst_ServerExchange::offlineWithoutConnectPageSendsNothing()
+{
+    QFETCH(bool, registrationOnly);
+    E2ECase c(E2ECase::Network::Offline);
+    QVERIFY(c.startServer(QStringLiteral("success")));
+    const QString connectPage = c.fixture().webdepot() + QStringLiteral("/KTConnect.html");
+    QVERIFY(QFile::remove(connectPage));
+    WizardDriver d;
+    const int rc = d.run(registrationOnly ? Entry::RegistrationOnly : Entry::Voluntary, c.record().get(),
+                         [&](WizardDriver& d) {
+        QVERIFY2(goOnline(d, registrationOnly), qPrintable(d.describe()));
+        QVERIFY2(d.waitForMessageBox(1), qPrintable(d.describe()));
+        // A print request is served in the browser's order, after anything the refused post led to.
+        QVERIFY(d.followLink(QStringLiteral("KTPrint.html")));
+        QVERIFY(d.waitFor([&] { return d.printDialogsSeen() == 1; }));
+        d.closeWindow();
+        QVERIFY(d.waitForClosed());
+    });
+    QVERIFY(d.ranCleanly());
+    QCOMPARE(rc, 3);
+    QCOMPARE(d.messageBoxes().size(), 1);
+    QCOMPARE(d.messageBoxes().constFirst().text, QStringLiteral("File not found:") + QDir::toNativeSeparators(connectPage));
     QVERIFY(c.server().posts().isEmpty());
 }
 

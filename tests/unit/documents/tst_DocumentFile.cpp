@@ -27,6 +27,12 @@ extern "C" int fdatasync(int fd)
     return int(::syscall(SYS_fdatasync, fd));
 }
 
+extern "C" int fsync(int fd)
+{
+    ++s_forced;
+    return int(::syscall(SYS_fsync, fd));
+}
+
 class tst_DocumentFile : public QObject
 {
     Q_OBJECT
@@ -36,6 +42,8 @@ private slots:
     void forcedOnlyWhenNotKnownOnDisk_data();
     void forcedOnlyWhenNotKnownOnDisk();
     void failedForcedWriteKeepsOldFile();
+    void runFilesAreNotForced_data();
+    void runFilesAreNotForced();
 
 private:
     QTemporaryDir m_dir;
@@ -118,6 +126,35 @@ void tst_DocumentFile::failedForcedWriteKeepsOldFile()
     QCOMPARE(f.readAll(), QByteArray("old"));
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{QStringLiteral("document.xml"), QStringLiteral("other.xml")}));
+}
+
+void tst_DocumentFile::runFilesAreNotForced_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("new file") << QString();
+    QTest::newRow("other bytes") << "var a = 1;";
+}
+
+// The run's script files are written at every page change and live for one run: whole, private,
+// but never forced to the disk.
+void tst_DocumentFile::runFilesAreNotForced()
+{
+    QFETCH(QString, before);
+    const QString path = m_folder + QStringLiteral("/ktoploconfdata.js");
+    if (!before.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(before.toUtf8()), qint64(before.size()));
+    }
+    s_forced = 0;
+    QVERIFY(DocumentFile::writeRunFile(path, QStringLiteral("var a = 2;"), DocumentFile::Encoding::Utf16LEWithMark));
+    QCOMPARE(s_forced, 0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), DocumentFile::encode(QStringLiteral("var a = 2;"), DocumentFile::Encoding::Utf16LEWithMark));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(S_IRUSR | S_IWUSR));
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentFile)

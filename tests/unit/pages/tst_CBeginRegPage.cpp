@@ -80,7 +80,7 @@ void tst_CBeginRegPage::anyWebAddressGoesOnline()
         auto* handler = f.install<CBeginRegPage>(new FakeContent);
         bool cancel = false;
         handler->processBeforeNavigate(url, cancel);
-        QVERIFY(!cancel);
+        QVERIFY(cancel);
         QVERIFY(successorAs<CConnectPage>(handler));
         QCOMPARE(f.browser->navigated.size(), 1);
         QCOMPARE(Pages::GetTargetPage(f.browser->navigated.first()), ConnectPage);

@@ -104,7 +104,8 @@ void tst_CBeginVoluntaryPage::serverUrl()
         auto* handler = f.install<CBeginVoluntaryPage>(new FakeContent);
         bool cancel = false;
         handler->processBeforeNavigate(url, cancel);
-        QVERIFY(!cancel);
+        // Offline, the request never goes on: the connect page is loaded instead.
+        QCOMPARE(cancel, serverBound && !online);
         if (!serverBound) {
             QVERIFY(!handler->getNextPage());
             QVERIFY(f.browser->navigated.isEmpty());

@@ -97,7 +97,8 @@ void tst_CConfirmInfoPage::failedHandOver()
     handler->processBeforeNavigate(HandlerFixture::localUrl(SendEmailPage), cancel);
     QVERIFY(cancel);
     QCOMPARE(f.data()->m_nEmailStatus, 1);
-    QCOMPARE(f.browser->refreshes, 0);
+    // The page is loaded again, so that its scripts show the failure.
+    QCOMPARE(f.browser->refreshes, 1);
     QVERIFY(QFileInfo::exists(f.varFile()));
 
     // A failure is not cleared by leaving the page; only a hand-over is.
@@ -115,7 +116,7 @@ void tst_CConfirmInfoPage::unwritableDocumentIsNotHandedOver()
     QVERIFY(cancel);
     QCOMPARE(f.browser->mailCalls, 0);
     QCOMPARE(f.data()->m_nEmailStatus, 1);
-    QCOMPARE(f.browser->refreshes, 0);
+    QCOMPARE(f.browser->refreshes, 1);
 }
 
 void tst_CConfirmInfoPage::editLinkResetsStatusAndWritesDocument()

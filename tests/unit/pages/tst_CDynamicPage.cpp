@@ -486,14 +486,14 @@ void tst_CDynamicPage::serverBoundNavigation_data()
 
     const QString web = QStringLiteral("HTTPS://reg.example/next");
     const QString local = QStringLiteral("file:///res/Webdepot/") + ConfirmInfoPage + QStringLiteral("?p=x");
-    QTest::newRow("offline goes to the connect page") << false << 2 << false << web << ConnectPage << false << -1 << 2 << true;
-    QTest::newRow("offline even at stage close") << false << 4 << false << web << ConnectPage << false << -1 << 4 << true;
+    QTest::newRow("offline goes to the connect page") << false << 2 << false << web << ConnectPage << true << -1 << 2 << true;
+    QTest::newRow("offline even at stage close") << false << 4 << false << web << ConnectPage << true << -1 << 4 << true;
     QTest::newRow("online after timeout posts again") << true << 6 << false << web << BeginVoluntaryPage << false << -1 << 0 << false;
     QTest::newRow("online at close") << true << 4 << false << web << QString() << true << 1 << 4 << false;
     QTest::newRow("online at finish") << true << 11 << false << web << QString() << true << 1 << 11 << false;
     QTest::newRow("online, passive goes on") << true << 2 << false << web << QString() << false << -1 << 2 << false;
     QTest::newRow("local page shown from the server URL") << true << 4 << true << local << QString() << true << 1 << 4 << false;
-    QTest::newRow("local page shown from the server URL, offline") << false << 2 << true << local << ConnectPage << false << -1 << 2 << true;
+    QTest::newRow("local page shown from the server URL, offline") << false << 2 << true << local << ConnectPage << true << -1 << 2 << true;
     QTest::newRow("local page from a local page") << false << 4 << false << local << QString() << false << -1 << 4 << false;
 }
 

@@ -2,10 +2,12 @@
 
 #include "platform/CPdfPrintJob.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 // lp is replaced by a stand-in first on PATH that records its arguments and the file it was
 // given, and exits with the status the test asks for.
@@ -24,6 +26,7 @@ private slots:
     void pageRangeIsClampedToTheDocument();
     void printDialogOneJobAtATime();
     void failedJobShowsPrintFailed();
+    void printFailedBelongsToTheWizard();
     void printerStaysForTheWidgetsLife();
     void printFailedShowsOverThePageThatPrinted_data();
     void printFailedShowsOverThePageThatPrinted();
@@ -243,6 +246,41 @@ void tst_CPdfPrintJob::failedJobShowsPrintFailed()
     QCOMPARE(title, QStringLiteral("Print Failed"));
     QCOMPARE(text, QStringLiteral("An error occured when trying to print the document"));
     QTRY_VERIFY(!m_browser->isPrinting());
+}
+
+// The failure is the wizard's own message: it stays over the wizard's window, not beside it.
+void tst_CPdfPrintJob::printFailedBelongsToTheWizard()
+{
+    QDialog wizard;
+    auto* layout = new QVBoxLayout(&wizard);
+    auto* browser = static_cast<CWebEngineBrowserWidget*>(createBrowserWidget(&wizard));
+    layout->addWidget(browser);
+    wizard.resize(800, 600);
+    wizard.show();
+    QVERIFY(loadPage(browser, m_files->url(QStringLiteral("content.html"))));
+    qputenv("KT_LP_EXIT", "1");
+    QPointer<QWidget> parentOfBox;
+    bool boxSeen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            dialog->printer()->setPrinterName(QString());
+            dialog->printer()->setOutputFileName(QString());
+            dialog->done(QDialog::Accepted);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxSeen = true;
+            parentOfBox = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    timer.start();
+    QVERIFY(browser->printHTMLPage());
+    timer.stop();
+    qputenv("KT_LP_EXIT", "0");
+    QVERIFY(boxSeen);
+    QCOMPARE(parentOfBox.data(), static_cast<QWidget*>(&wizard));
 }
 
 void tst_CPdfPrintJob::printerStaysForTheWidgetsLife()

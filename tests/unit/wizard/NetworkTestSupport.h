@@ -103,6 +103,8 @@ public:
     int m_refusals = 0;
     // When set, the only Proxy-Authorization value a protected proxy takes.
     QByteArray m_accepted;
+    // A protected proxy that opens tunnels (the probe's connections) without credentials.
+    bool m_tunnelsOpen = false;
 
 private:
     void accept()
@@ -145,7 +147,9 @@ private:
                 continue;
             const QList<QByteArray> parts = first.split(' ');
             const bool tunnel = parts.value(0) == "CONNECT";
-            if (m_mode == Protected && (authorization.isEmpty() || (!m_accepted.isEmpty() && authorization != m_accepted))) {
+            const bool open = tunnel && m_tunnelsOpen;
+            if (m_mode == Protected && !open
+                && (authorization.isEmpty() || (!m_accepted.isEmpty() && authorization != m_accepted))) {
                 ++m_refusals;
                 // A refused request with a body ends its connection: the body is not read.
                 client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"

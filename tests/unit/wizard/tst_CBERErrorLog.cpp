@@ -104,6 +104,36 @@ private slots:
         QCOMPARE(logPath(), expected + QStringLiteral("KTBERReport.log"));
     }
 
+    // The log holds addresses with their queries, which can carry what the customer typed; its
+    // folder is the one the customer files go to later.
+    void logAndFolderAreOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("olderOpenLog");
+        QTest::newRow("folder and log made by the log") << false;
+        QTest::newRow("older log open to everybody") << true;
+    }
+
+    void logAndFolderAreOwnerOnly()
+    {
+        QFETCH(bool, olderOpenLog);
+        const QString folder = gEnvironment->home() + QStringLiteral("/.local/share/Zelq");
+        QVERIFY(QDir(folder).removeRecursively());
+        CBERErrorLog::m_szBERLogLocation.clear();
+        OpenUmask open;
+        if (olderOpenLog) {
+            QVERIFY(QDir().mkpath(folder));
+            writeAll(logPath(), QByteArray());
+            QVERIFY(QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                         | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+        }
+        CBERErrorRecord record;
+        fillExample(record, QStringLiteral("https://reg.test/prodreg/next?fname=Grace"));
+        QCOMPARE(CBERErrorLog::Log(record), int(CBERErrorLog::Written));
+        QCOMPARE(TestEnvironment::modeOf(logPath()), mode_t(0600));
+        if (!olderOpenLog)
+            QCOMPARE(TestEnvironment::modeOf(folder), mode_t(0700));
+    }
+
     void headerAndFirstRecord()
     {
         CBERErrorRecord record;

@@ -187,7 +187,8 @@ private slots:
     void inheritPage();
     void failedLoadOfOwnPageIsNotRoutedAgain_data();
     void failedLoadOfOwnPageIsNotRoutedAgain();
-    void rendererEndedOnOwnPageGoesOnOnce();
+    void rendererEndsUntilAPageCouldBeUsed_data();
+    void rendererEndsUntilAPageCouldBeUsed();
     void proxyCredentialsOfTheRun();
 
 private:
@@ -879,30 +880,58 @@ void tst_CPortalWnd::failedLoadOfOwnPageIsNotRoutedAgain()
     QCOMPARE(lastErrorRecord().value(1), QString::number(FakeBrowserWidget::kFileNotFound));
 }
 
-// A renderer that ends on the connect page is not that page failing to load: the wizard shows it
-// again in a new renderer. Only a second end before any page completed stops there.
-void tst_CPortalWnd::rendererEndedOnOwnPageGoesOnOnce()
+void tst_CPortalWnd::rendererEndsUntilAPageCouldBeUsed_data()
 {
-    makePages({ConnectPage});
+    // E: the renderer ends; C: the page the wizard went to has loaded; N: the user followed a
+    // link on it.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("one end goes on") << "E" << false;
+    QTest::newRow("second end before a page came") << "EE" << true;
+    QTest::newRow("second end on the page it went to") << "ECE" << true;
+    QTest::newRow("the user went on in between") << "ECNCE" << false;
+    QTest::newRow("a link followed before the page came") << "ENE" << true;
+    QTest::newRow("fifth end of the run") << "ECNCECNCECNCECNCE" << true;
+}
+
+// A renderer that ends is one failed load, and the wizard takes the user on; a second end before
+// the user could go on from the page it went to, or the fifth in a run, ends the run with one
+// message of its own. No page whose file is there is ever reported missing.
+void tst_CPortalWnd::rendererEndsUntilAPageCouldBeUsed()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, ended);
+    makePages({ConnectPage, CountryPage});
     installHandler();
     const QString shown = localPage(ConnectPage);
     m_dialog->OnDocumentComplete(shown);
+    QSignalSpy finished(m_dialog.get(), &QDialog::finished);
     MessageBoxAnswerer boxes;
-    bool cancel = false;
-    m_browser->raiseNavigateError(shown, CBrowserWidget::kRendererGoneStatus, cancel);
-    QCOMPARE(boxes.count(), 0);
-    QCOMPARE(m_browser->navigated.size(), 1);
-    QCOMPARE(QUrl(m_browser->navigated.constLast()).fileName(), ConnectPage);
-
-    m_browser->raiseNavigateError(shown, CBrowserWidget::kRendererGoneStatus, cancel);
-    QTRY_COMPARE(boxes.count(), 1);
-    QVERIFY(boxes.lastText().startsWith(QStringLiteral("File not found:")));
-    QCOMPARE(m_browser->navigated.size(), 1);
-
-    m_dialog->OnDocumentComplete(shown);
-    m_browser->raiseNavigateError(shown, CBrowserWidget::kRendererGoneStatus, cancel);
-    QCOMPARE(boxes.count(), 1);
-    QCOMPARE(m_browser->navigated.size(), 2);
+    int ends = 0;
+    for (const QChar step : steps) {
+        if (step == u'E') {
+            ++ends;
+            m_browser->raiseRendererEnded(shown);
+        } else if (step == u'C') {
+            m_dialog->OnDocumentComplete(shown);
+        } else {
+            bool cancel = false;
+            m_browser->raiseBeforeNavigate2Event(localPage(CountryPage), cancel);
+        }
+    }
+    QCOMPARE(finished.size(), ended ? 1 : 0);
+    QCOMPARE(boxes.count(), ended ? 1 : 0);
+    if (ended) {
+        QCOMPARE(finished.constFirst().constFirst().toInt(), int(KTDialogFailure));
+        QCOMPARE(boxes.lastText(), QStringLiteral("The registration pages could not be shown. Please try again later."));
+        QCOMPARE(boxes.lastTitle(), m_dialog->getCaption());
+    }
+    // Every end but the last took the user to the connect page again.
+    QCOMPARE(m_browser->navigated.size(), ended ? ends - 1 : ends);
+    for (const QString& url : std::as_const(m_browser->navigated))
+        QCOMPARE(QUrl(url).fileName(), ConnectPage);
+    QCOMPARE(lastErrorRecord().value(1), QString::number(CBrowserWidget::kRendererGoneStatus));
+    QCOMPARE(lastErrorRecord().value(0), shown.toHtmlEscaped());
 }
 
 void tst_CPortalWnd::proxyCredentialsOfTheRun()
@@ -923,9 +952,11 @@ void tst_CPortalWnd::proxyCredentialsOfTheRun()
     QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, true, user, password));
     QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("other.example"), 8080, false, user, password));
     QCOMPARE(forms, (QStringList{QStringLiteral("Connect to proxy.example:3128"), QStringLiteral("Connect to other.example:8080")}));
-    // Refused credentials are not offered again.
+    // Refused credentials are not offered again, and a Cancel stands for the rest of the run:
+    // the loads through that proxy fail without asking.
     QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, false, user, password));
-    QCOMPARE(forms.size(), 3);
+    QVERIFY(!m_browser->proxyCredentialSource(QStringLiteral("proxy.example"), 3128, true, user, password));
+    QCOMPARE(forms.size(), 2);
 }
 
 QTEST_MAIN(tst_CPortalWnd)

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTestEventLoop>
 
 static TestEnvironment testEnvironment;
 
@@ -68,6 +69,48 @@ QString basic(const QString& user, const QString& password)
     return QStringLiteral("Basic ") + QString::fromLatin1((user + QLatin1Char(':') + password).toLatin1().toBase64());
 }
 
+// Writes a page that posts a form to action as soon as it has loaded; returns its address.
+QString writePostingPage(const QTemporaryDir& folder, const QString& action)
+{
+    const QString page = folder.filePath(QStringLiteral("post.html"));
+    QFile file(page);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(QStringLiteral("<!DOCTYPE html><html><body><form id=\"f\" method=\"post\" action=\"%1\">"
+                              "<input name=\"fname\" value=\"Grace\"></form>"
+                              "<script>window.onload = () => setTimeout(() => document.getElementById('f').submit(), 0);"
+                              "</script></body></html>")
+                   .arg(action)
+                   .toUtf8());
+    return QUrl::fromLocalFile(page).toString();
+}
+
+// One wizard run as far as the network goes: its utility object with the system's proxy, and a
+// browser that takes proxy credentials from it.
+struct Run
+{
+    Run()
+    {
+        utilities.m_pInternalData = &data;
+        data.m_pUtilities = &utilities;
+        utilities.setupProxyIfEnabled();
+        browser.reset(createBrowserWidget(nullptr));
+        browser->setProxyCredentialSource([this](const QString& host, quint16 port, bool retry, QString& u, QString& p) {
+            return utilities.proxyCredentials(host, port, retry, u, p, nullptr);
+        });
+    }
+    // Ends the run as the wizard does: no browser of it is left.
+    void end()
+    {
+        browser.reset();
+        endBrowserProfile();
+    }
+
+    Utilities utilities;
+    CInternalData data;
+    std::unique_ptr<CBrowserWidget> browser;
+};
+
 } // namespace
 
 // The browser's loads through a proxy that asks for credentials: they use what the user gave the
@@ -81,12 +124,20 @@ private slots:
     void init();
     void postThroughProtectedProxy_data();
     void postThroughProtectedProxy();
+    void refusedCredentialsAreAskedFor();
+    void laterRunAsksAgain_data();
+    void laterRunAsksAgain();
 
 private:
+    // Posts from a local page through the proxy; true when the server's answer came, false when
+    // the load failed.
+    bool post(Run& run, Server& server);
+
     // One proxy for the process: the engine keeps the proxy it was first given.
     std::unique_ptr<LocalProxy> m_proxy;
     QHostAddress m_address;
     QTemporaryDir m_pages;
+    QString m_action;
 };
 
 void tst_ProxyCredentials::initTestCase()
@@ -100,6 +151,34 @@ void tst_ProxyCredentials::initTestCase()
 void tst_ProxyCredentials::init()
 {
     clearProxyEnvironment();
+    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(m_proxy->port()).toLatin1());
+    useDeployment(testEnvironment.root(), {{QStringLiteral("MakerWebHost"), QStringLiteral("www.maker.test")}});
+    m_proxy->m_refusals = 0;
+    m_proxy->m_credentials.clear();
+    m_proxy->m_tunnelsOpen = false;
+}
+
+bool tst_ProxyCredentials::post(Run& run, Server& server)
+{
+    QSignalSpy complete(run.browser.get(), &CBrowserWidget::sigDocumentComplete);
+    QSignalSpy failed(run.browser.get(), &CBrowserWidget::sigNavigateError);
+    const int requests = int(server.m_requests.size());
+    run.browser->navigate(writePostingPage(m_pages, server.url(QStringLiteral("/prodreg/kantrel/beginKantrel.action"))));
+    // A polling wait sleeps between the engine's messages and makes each load take seconds.
+    QTestEventLoop loop;
+    const auto check = [&] {
+        if (!failed.isEmpty() || complete.size() >= 2)
+            loop.exitLoop();
+    };
+    QObject::connect(run.browser.get(), &CBrowserWidget::sigDocumentComplete, &loop, check);
+    QObject::connect(run.browser.get(), &CBrowserWidget::sigNavigateError, &loop, check);
+    loop.enterLoopMSecs(20000);
+    const bool ended = !failed.isEmpty() || complete.size() >= 2;
+    if (!ended || !failed.isEmpty())
+        return false;
+    return server.m_requests.size() == requests + 1
+           && server.m_requests.constLast().startsWith("POST /prodreg/kantrel/beginKantrel.action ")
+           && server.m_requests.constLast().endsWith("fname=Grace");
 }
 
 void tst_ProxyCredentials::postThroughProtectedProxy_data()
@@ -108,9 +187,11 @@ void tst_ProxyCredentials::postThroughProtectedProxy_data()
     QTest::addColumn<bool>("probeFirst");
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<QString>("password");
-    QTest::newRow("the probe's credentials") << true << true << "s3cret-probe";
-    QTest::newRow("asked when the run has none") << false << true << "s3cret-asked";
-    QTest::newRow("Cancel fails the load") << false << false << "s3cret-cancel";
+    QTest::addColumn<int>("browserForms");
+    QTest::newRow("the probe's credentials") << true << true << "s3cret-probe" << 0;
+    QTest::newRow("asked when the run has none") << false << true << "s3cret-asked" << 1;
+    QTest::newRow("Cancel fails the load") << false << false << "s3cret-cancel" << 1;
+    QTest::newRow("a Cancel in the probe stands") << true << false << "s3cret-probe-cancel" << 0;
 }
 
 void tst_ProxyCredentials::postThroughProtectedProxy()
@@ -118,71 +199,94 @@ void tst_ProxyCredentials::postThroughProtectedProxy()
     QFETCH(bool, probeFirst);
     QFETCH(bool, confirm);
     QFETCH(QString, password);
+    QFETCH(int, browserForms);
     const QString user = QStringLiteral("proxyuser");
     LocalProxy& proxy = *m_proxy;
     proxy.m_accepted = basic(user, password).toLatin1();
-    proxy.m_refusals = 0;
-    proxy.m_credentials.clear();
     Server server(m_address);
     QVERIFY(server.listening());
-    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()).toLatin1());
-    useDeployment(testEnvironment.root(), {{QStringLiteral("MakerWebHost"), QStringLiteral("www.maker.test")}});
 
-    Utilities utilities;
-    CInternalData data;
-    utilities.m_pInternalData = &data;
-    data.m_pUtilities = &utilities;
-    utilities.setupProxyIfEnabled();
-    QCOMPARE(utilities.m_nProxyType, 1);
-
+    Run run;
+    QCOMPARE(run.utilities.m_nProxyType, 1);
     FormAnswerer answerer(confirm, user, password);
     if (probeFirst) {
-        QVERIFY(utilities.hasInternetConnection());
+        QVERIFY(run.utilities.hasInternetConnection());
         QCOMPARE(answerer.m_titles.size(), 1);
     }
     const int formsBefore = int(answerer.m_titles.size());
     const int credentialsBefore = int(proxy.m_credentials.size());
+    const int refusalsBefore = proxy.m_refusals;
 
-    const QString page = m_pages.filePath(QStringLiteral("post.html"));
-    QFile file(page);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("<!DOCTYPE html><html><body><form id=\"f\" method=\"post\" action=\"%1\">"
-                              "<input name=\"fname\" value=\"Grace\"></form>"
-                              "<script>window.onload = () => setTimeout(() => document.getElementById('f').submit(), 0);"
-                              "</script></body></html>")
-                   .arg(server.url(QStringLiteral("/prodreg/kantrel/beginKantrel.action")))
-                   .toUtf8());
-    file.close();
-
-    std::unique_ptr<CBrowserWidget> browser(createBrowserWidget(nullptr));
-    browser->setProxyCredentialSource([&utilities](const QString& host, quint16 port, bool retry, QString& u, QString& p) {
-        return utilities.proxyCredentials(host, port, retry, u, p, nullptr);
-    });
-    QSignalSpy complete(browser.get(), &CBrowserWidget::sigDocumentComplete);
-    QSignalSpy failed(browser.get(), &CBrowserWidget::sigNavigateError);
-    browser->navigate(QUrl::fromLocalFile(page).toString());
-
+    QCOMPARE(post(run, server), confirm);
+    QCOMPARE(answerer.m_titles.size(), formsBefore + browserForms);
+    if (browserForms > 0)
+        QCOMPARE(answerer.m_titles.constLast(), QStringLiteral("Connect to 127.0.0.1:%1").arg(proxy.port()));
     if (!confirm) {
-        QVERIFY(failed.wait(20000));
-        QVERIFY2(failed.constFirst().at(0).toString().startsWith(server.url(QStringLiteral("/prodreg/"))),
-                 qPrintable(failed.constFirst().at(0).toString()));
-        QCOMPARE(answerer.m_titles.size(), formsBefore + 1);
         QVERIFY(server.m_requests.isEmpty());
-        QCOMPARE(proxy.m_refusals, 1);
+        QCOMPARE(proxy.m_refusals, refusalsBefore + 1);
         QVERIFY(!proxy.m_credentials.contains(basic(user, password)));
         return;
     }
-
-    QTRY_VERIFY_WITH_TIMEOUT(!server.m_requests.isEmpty(), 20000);
-    QTRY_VERIFY(complete.size() >= 2);
-    QCOMPARE(complete.constLast().constFirst().toString(), server.url(QStringLiteral("/prodreg/kantrel/beginKantrel.action")));
-    QVERIFY(failed.isEmpty());
-    QVERIFY2(server.m_requests.constFirst().startsWith("POST /prodreg/kantrel/beginKantrel.action "),
-             server.m_requests.constFirst().constData());
-    QVERIFY(server.m_requests.constFirst().endsWith("fname=Grace"));
     QCOMPARE(proxy.m_credentials.mid(credentialsBefore).constLast(), basic(user, password));
-    QCOMPARE(answerer.m_titles.size(), probeFirst ? formsBefore : formsBefore + 1);
-    QCOMPARE(answerer.m_titles.constLast(), QStringLiteral("Connect to 127.0.0.1:%1").arg(proxy.port()));
+}
+
+// Credentials of the run that the proxy refuses are not offered again: the user is asked.
+void tst_ProxyCredentials::refusedCredentialsAreAskedFor()
+{
+    const QString user = QStringLiteral("proxyuser");
+    const QString password = QStringLiteral("s3cret-right");
+    m_proxy->m_accepted = basic(user, password).toLatin1();
+    Server server(m_address);
+    QVERIFY(server.listening());
+    Run run;
+    run.utilities.rememberProxyCredentials(QStringLiteral("127.0.0.1"), m_proxy->port(), user,
+                                           QStringLiteral("s3cret-wrong"));
+    FormAnswerer answerer(true, user, password);
+    QVERIFY(post(run, server));
+    QCOMPARE(answerer.m_titles.size(), 1);
+    QCOMPARE(m_proxy->m_credentials.count(basic(user, QStringLiteral("s3cret-wrong"))), 1);
+    QCOMPARE(m_proxy->m_credentials.constLast(), basic(user, password));
+}
+
+void tst_ProxyCredentials::laterRunAsksAgain_data()
+{
+    QTest::addColumn<bool>("probeAsks");
+    QTest::newRow("the probe asks, Cancel in the later run") << true;
+    QTest::newRow("only the browser asks") << false;
+}
+
+// What the user gave in one run is gone when it ends: a later run in the same process asks again,
+// and a Cancel there sends nothing of the earlier run's.
+void tst_ProxyCredentials::laterRunAsksAgain()
+{
+    QFETCH(bool, probeAsks);
+    const QString user = QStringLiteral("proxyuser");
+    const QString password = probeAsks ? QStringLiteral("s3cret-first-probe") : QStringLiteral("s3cret-first-browser");
+    m_proxy->m_accepted = basic(user, password).toLatin1();
+    m_proxy->m_tunnelsOpen = !probeAsks;
+    Server server(m_address);
+    QVERIFY(server.listening());
+    {
+        Run first;
+        FormAnswerer answerer(true, user, password);
+        QVERIFY(first.utilities.hasInternetConnection());
+        QVERIFY(post(first, server));
+        QCOMPARE(answerer.m_titles.size(), 1);
+        first.end();
+    }
+    const int credentialsBefore = int(m_proxy->m_credentials.size());
+    Run later;
+    // With the probe asking, the later run's user cancels; else the same credentials are given.
+    FormAnswerer answerer(!probeAsks, user, password);
+    QVERIFY(later.utilities.hasInternetConnection());
+    QCOMPARE(post(later, server), !probeAsks);
+    QCOMPARE(answerer.m_titles.size(), 1);
+    const QStringList sent = m_proxy->m_credentials.mid(credentialsBefore);
+    if (probeAsks)
+        QVERIFY2(!sent.contains(basic(user, password)), qPrintable(sent.join(QLatin1Char(' '))));
+    else
+        QCOMPARE(server.m_requests.size(), 2);
+    later.end();
 }
 
 int main(int argc, char** argv)
