@@ -147,7 +147,7 @@ void tst_DocumentFile::runFilesAreNotForced()
         QCOMPARE(f.write(before.toUtf8()), qint64(before.size()));
     }
     s_forced = 0;
-    QVERIFY(DocumentFile::writeRunFile(path, QStringLiteral("var a = 2;"), DocumentFile::Encoding::Utf16LEWithMark));
+    QVERIFY(DocumentFile::writeUnforced(path, QStringLiteral("var a = 2;"), DocumentFile::Encoding::Utf16LEWithMark));
     QCOMPARE(s_forced, 0);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
