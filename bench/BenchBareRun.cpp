@@ -1,7 +1,5 @@
 #include "BenchBareRun.h"
 
-#include "BenchDeferringPage.h"
-
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -11,13 +9,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-BenchBareRun::BenchBareRun(const QString& webdepot, const QSize& size, const QJsonObject& runFiles, bool deferring,
-                           int changes, const QString& workFolder)
+BenchBareRun::BenchBareRun(const QString& webdepot, const QSize& size, const QJsonObject& runFiles, int changes,
+                           const QString& workFolder)
     : BenchRun(changes, workFolder)
     , m_szWebdepot(webdepot)
     , m_size(size)
     , m_runFiles(runFiles)
-    , m_bDeferring(deferring)
 {
 }
 
@@ -41,8 +38,6 @@ bool BenchBareRun::exec()
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* web = new QWebEngineView(&dialog);
-    if (m_bDeferring)
-        web->setPage(new BenchDeferringPage(web));
     layout->addWidget(web);
     attach(web);
     dialog.resize(m_size);

@@ -12,9 +12,8 @@ class BenchBareRun : public BenchRun
 
 public:
     // runFiles: the wizard's run folder, recreated so that the pages read the same files.
-    // deferring: the view's page refuses and repeats each navigation as the wizard's does.
-    BenchBareRun(const QString& webdepot, const QSize& size, const QJsonObject& runFiles, bool deferring,
-                 int changes, const QString& workFolder);
+    BenchBareRun(const QString& webdepot, const QSize& size, const QJsonObject& runFiles, int changes,
+                 const QString& workFolder);
     bool exec() override;
 
 protected:
@@ -25,6 +24,5 @@ private:
     QString m_szWebdepot;
     QSize m_size;
     QJsonObject m_runFiles;
-    bool m_bDeferring = false;
     QEventLoop m_loop;
 };

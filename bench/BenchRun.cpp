@@ -158,8 +158,8 @@ void BenchRun::onLoadFinished(bool ok)
         m_changes[m_szExpected] << (at - m_clickAt) / 1000.0;
         if (firstVisit)
             m_firstChanges[m_szExpected] << (at - m_clickAt) / 1000.0;
-        // From the click to the start of the navigation that loaded the page: a deferred decision
-        // (held in the page, or refused and repeated) lies in between.
+        // From the click to the start of the navigation that loaded the page: the decision lies in
+        // between.
         const double decision = m_startsSinceClick.isEmpty() ? 0.0 : (m_startsSinceClick.last() - m_clickAt) / 1000.0;
         m_decisions[m_szExpected] << decision;
         if (qEnvironmentVariableIsSet("KANTREL_BENCH_TRACE"))

@@ -1,7 +1,7 @@
 // Benchmark of the wizard against a bare web view; see README.md ("Benchmark").
-//   kantrel_bench [--repeat N] [--changes M] [--memory-runs K] [--deferring-script navigation|isolated|empty|none]
-// Each repetition runs the wizard, the bare view and a bare view that defers its navigations as
-// the wizard does, in fresh processes of their own, and prints medians and ratios when done. The
+//   kantrel_bench [--repeat N] [--changes M] [--memory-runs K]
+// Each repetition runs the wizard and the bare view in fresh processes of their own, and prints
+// medians and ratios when done. The
 // proportional set size of each process tree is sampled in runs of their own: reading it walks the
 // page tables of every process in the tree, which slows the processes being timed.
 #include "BenchBareRun.h"
@@ -103,9 +103,8 @@ int runChild(const QCommandLineParser& args)
         QFile files(args.value(QStringLiteral("run-files")));
         const QJsonObject runFiles = files.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(files.readAll()).object()
                                                                      : QJsonObject();
-        const bool deferring = args.value(QStringLiteral("child")) == QLatin1String("deferring");
         BenchBareRun run(c.fixture().webdepot(), QSize(size.value(0).toInt(), size.value(1).toInt()), runFiles,
-                         deferring, changes, c.fixture().folder());
+                         changes, c.fixture().folder());
         ok = run.exec();
         results = run.results();
     }
@@ -212,16 +211,8 @@ int runParent(const QCommandLineParser& args)
     const int repeat = std::max(1, args.value(QStringLiteral("repeat")).toInt());
     const int changes = std::max(1, args.value(QStringLiteral("changes")).toInt());
     const int memoryRuns = std::clamp(args.value(QStringLiteral("memory-runs")).toInt(), 1, repeat);
-    const QString deferringScript = args.value(QStringLiteral("deferring-script"));
-    if (!QStringList{QStringLiteral("navigation"), QStringLiteral("isolated"), QStringLiteral("empty"),
-                     QStringLiteral("none")}.contains(deferringScript)) {
-        std::fprintf(stderr, "--deferring-script takes navigation, isolated, empty or none\n");
-        return 2;
-    }
-    qputenv("KANTREL_BENCH_DEFERRING_SCRIPT", deferringScript.toLatin1());
     Side wizard;
     Side bare;
-    Side deferring;
     QSize size(760, 670);
     QJsonObject runFiles;
     for (int i = 0; i < repeat; ++i) {
@@ -236,8 +227,6 @@ int runParent(const QCommandLineParser& args)
                                : measureBare(QStringLiteral("bare"), changes, size, bare, &runFiles, sampling)))
                     return 1;
             }
-            if (!measureBare(QStringLiteral("deferring"), changes, size, deferring, &runFiles, sampling))
-                return 1;
         }
         std::fprintf(stderr, "repetition %d of %d done\n", i + 1, repeat);
     }
@@ -267,14 +256,9 @@ int runParent(const QCommandLineParser& args)
     const double decisionW = median(all(wizard.decisions)), decisionB = median(all(bare.decisions));
     std::printf("%-40s %10.1f %10.1f %8.3f   %-16s\n", "click to load start (ms)", decisionW, decisionB,
                 changeB > 0 ? (changeB + decisionW - decisionB) / changeB : 0.0, "(bare+extra)/bare");
-    std::printf("%-40s %10.1f\n", "deferred decision, extra (ms)", decisionW - decisionB);
+    std::printf("%-40s %10.1f\n", "decision, extra (ms)", decisionW - decisionB);
     goalRow(QStringLiteral("peak PSS of the process tree (MiB)"), pssW, pssB, kMemoryGoal);
     row("five pages to PDF (ms)", printW, printB, QStringLiteral("wizard < 200 ms"), printW < 200);
-    // Where the time goes: a bare view that only refuses and repeats each navigation.
-    const double firstD = median(deferring.first), changeD = median(all(deferring.changes));
-    std::printf("bare view deferring every navigation (%s script): first page %.1f ms (%.3f of bare), page change"
-                " %.1f ms (%.3f of bare), peak PSS %.1f MiB\n", qPrintable(deferringScript), firstD, firstB > 0 ? firstD / firstB : 0.0, changeD,
-                changeB > 0 ? changeD / changeB : 0.0, median(deferring.pssMiB));
     std::printf("%s\n", met ? "all goals met" : "SOME GOALS NOT MET");
     return 0;
 }
@@ -294,10 +278,6 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("memory-runs"),
                     QStringLiteral("Runs of each side that sample memory only (at most one per repetition)."),
                     QStringLiteral("n"), QStringLiteral("5")});
-    args.addOption({QStringLiteral("deferring-script"),
-                    QStringLiteral("Script of the deferring bare view: navigation (the wizard's), isolated (the "
-                                   "same in a world of its own everywhere), empty or none."),
-                    QStringLiteral("kind"), QStringLiteral("navigation")});
     args.addOption({QStringLiteral("child"), QStringLiteral("Internal: run one side."), QStringLiteral("kind")});
     args.addOption({QStringLiteral("size"), QStringLiteral("Internal: dialog size."), QStringLiteral("WxH")});
     args.addOption({QStringLiteral("out"), QStringLiteral("Internal: results file."), QStringLiteral("file")});

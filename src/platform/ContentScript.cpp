@@ -172,7 +172,6 @@ ktc.run = function (doc, path, calls, seq) {
     return { ok: true, r: r };
 };
 
-ktc.readyState = function () { return document.readyState; };
 })();
 )JS";
 

@@ -69,6 +69,8 @@ private slots:
     void callToThePageBeforeTheDecisionMakesItReadThePage();
     void navigationThePageCancelledLeavesNothingToReadLater();
     void passwordNeverTravelsWithTheFields();
+    void setInADecisionReadsAsThePageDoes_data();
+    void setInADecisionReadsAsThePageDoes();
 
 private:
     // Connects a decision that reads the text field "note" and refuses the navigation.
@@ -571,6 +573,84 @@ void tst_CWebEngineContentController::passwordNeverTravelsWithTheFields()
     QVERIFY(sent->element(QStringLiteral("pw"), 0));
     QVERIFY(sent->element(QStringLiteral("pw"), 0)->isPassword);
     QCOMPARE(sent->element(QStringLiteral("pw"), 0)->value, QString());
+}
+
+void tst_CWebEngineContentController::setInADecisionReadsAsThePageDoes_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("idx");
+
+    QTest::newRow("text field by index") << "TextValue" << "" << "fname" << "Zo\u00eb" << 1;
+    QTest::newRow("line breaks of a text field") << "TextValue" << "" << "fname" << "a\r\nb\nc" << 0;
+    QTest::newRow("line breaks of a text area") << "TextValue" << "" << "note" << "a\r\nb\rc" << 0;
+    QTest::newRow("hidden field keeps its line breaks") << "TextValue" << "" << "secret" << "a\r\nb" << 0;
+    QTest::newRow("text into a select list") << "TextValue" << "" << "country" << "DE" << 0;
+    QTest::newRow("single list, last match wins") << "SelectValue" << "" << "single" << "US" << 0;
+    QTest::newRow("single list, no match") << "SelectValue" << "" << "single" << "Q" << 0;
+    QTest::newRow("multiple list adds") << "SelectValue" << "" << "nums" << "10" << 0;
+    QTest::newRow("multiple list keeps what was chosen") << "SelectValue" << "" << "multi" << "c" << 0;
+    QTest::newRow("second list of a name") << "SelectValue" << "" << "pair" << "p" << 1;
+    QTest::newRow("check boxes of the form") << "MultiChoices" << "KTForm" << "opt" << "y" << 0;
+    QTest::newRow("check boxes of the page") << "MultiChoices" << "" << "opt" << "zx" << 0;
+    QTest::newRow("radio group") << "MultiChoices" << "KTForm" << "ctype" << "b" << 0;
+    QTest::newRow("division") << "DivContent" << "" << "emptydiv" << "<i>new</i>" << 0;
+}
+
+// Inside the engine's callback the page cannot be asked: what a decision reads after its own set
+// comes from the library's copy, and must be what the page itself then holds.
+void tst_CWebEngineContentController::setInADecisionReadsAsThePageDoes()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(int, idx);
+
+    const auto read = [&](IContentController* content) {
+        QString text;
+        long position = -5;
+        if (op == QLatin1String("TextValue"))
+            return content->getTextValue(form, name, idx);
+        if (op == QLatin1String("SelectValue")) {
+            const QString values = content->getSelectValue(form, name, text, &position);
+            // The second list of a name is read through its own check below.
+            return values + QLatin1Char('|') + text + QLatin1Char('|') + QString::number(position);
+        }
+        if (op == QLatin1String("MultiChoices"))
+            return content->getMultiChoices(form, name, 0);
+        return content->getDivContent(name, 0);
+    };
+    QString inDecision;
+    int decisions = 0;
+    const QMetaObject::Connection decision = connect(
+        m_browser.get(), &CBrowserWidget::sigBeforeNavigate2, this,
+        [&](QString, bool& cancel) {
+            QVERIFY(m_browser->page()->inNavigationCallback());
+            if (op == QLatin1String("TextValue"))
+                m_content->setTextValue(form, name, value, idx);
+            else if (op == QLatin1String("SelectValue"))
+                m_content->setSelectValue(form, name, value, idx);
+            else if (op == QLatin1String("MultiChoices"))
+                m_content->setMultiChoices(form, name, value, idx);
+            else
+                m_content->setDivContent(name, value, idx);
+            inDecision = read(m_content.get());
+            ++decisions;
+            cancel = true;
+        },
+        Qt::DirectConnection);
+    runInPage(m_browser->page(), kClickLink);
+    QTRY_COMPARE(decisions, 1);
+    disconnect(decision);
+    std::unique_ptr<IContentController> after(m_browser->getContent());
+    QCOMPARE(inDecision, read(after.get()));
+    if (name == QLatin1String("pair")) {
+        QCOMPARE(runInPage(m_browser->page(), QStringLiteral("document.getElementsByName('pair')[1].value")).toString(),
+                 QStringLiteral("p"));
+    }
 }
 
 KT_BROWSER_TEST_MAIN(tst_CWebEngineContentController)
