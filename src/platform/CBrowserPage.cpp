@@ -287,6 +287,11 @@ bool CBrowserPage::refreshModel(quint64 batch)
     return true;
 }
 
+bool CBrowserPage::modelShows(const QUrl& url) const
+{
+    return m_mainModel.isValid() && decisionKey(QUrl(m_mainModel.address())) == decisionKey(url);
+}
+
 void CBrowserPage::setMainModel(DocumentModel model)
 {
     // What the page has not yet applied of the library's changes stays in the copy.
@@ -397,9 +402,9 @@ void CBrowserPage::drain()
 
 void CBrowserPage::deliver(Event& event)
 {
-    // A load end comes right after the document told its fields; anything else may find the page
-    // changed since, and looks at it once.
-    m_modelCurrent = event.kind == EventKind::Complete && m_mainModel.isValid();
+    // A load end comes right after the document told its fields (a document whose scripts do not
+    // run tells none); anything else may find the page changed since, and looks at it once.
+    m_modelCurrent = event.kind == EventKind::Complete && modelShows(event.url);
     switch (event.kind) {
     case EventKind::Decide:
         decide(event);

@@ -160,6 +160,8 @@ private:
     void takeSnapshot(const QJsonArray& path, const QString& document, const QString& name, const QString& text);
     void setMainModel(DocumentModel model);
     void retire(const QString& document);
+    // True when the copy of the main document is that of the document loaded from url.
+    bool modelShows(const QUrl& url) const;
     std::optional<Report> takeReport(const QString& key, bool mainFrame);
     void completeSwallowedLoad();
     void pollSwallowedLoad();

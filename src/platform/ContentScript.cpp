@@ -146,7 +146,7 @@ function snapshotOf(d) {
         if (fn !== null) forms.push(fn);
     }
     var title = d.querySelector('title');
-    var snap = { n: names, fo: forms, t: String(d.title || ''), doc: ktc.doc, a: ktc.applied };
+    var snap = { n: names, fo: forms, t: String(d.title || ''), u: String(d.URL), doc: ktc.doc, a: ktc.applied };
     if (title && title.id) snap.ti = title.id;
     return JSON.stringify(snap);
 }

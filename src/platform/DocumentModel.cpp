@@ -73,6 +73,7 @@ DocumentModel DocumentModel::fromSnapshot(const QString& text)
     model.m_title = all.value(QLatin1String("t")).toString();
     model.m_titleId = all.value(QLatin1String("ti")).toString();
     model.m_documentId = all.value(QLatin1String("doc")).toString();
+    model.m_address = all.value(QLatin1String("u")).toString();
     model.m_applied = static_cast<quint64>(all.value(QLatin1String("a")).toInteger());
     model.m_valid = true;
     return model;

@@ -45,6 +45,7 @@ public:
 
     bool isValid() const { return m_valid; }
     QString documentId() const { return m_documentId; }
+    QString address() const { return m_address; }
     quint64 appliedChanges() const { return m_applied; }
 
     const Element* element(const QString& name, long idx) const;
@@ -64,6 +65,7 @@ public:
 private:
     bool m_valid = false;
     QString m_documentId;
+    QString m_address;
     quint64 m_applied = 0;
     QHash<QString, QList<Element>> m_byName;
     QStringList m_forms;

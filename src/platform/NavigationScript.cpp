@@ -47,6 +47,7 @@ function send(message) {
 if (typeof navigation === 'object' && navigation) {
     navigation.addEventListener('navigate', function (e) {
         if (nav.silent || e.hashChange || e.downloadRequest || e.navigationType === 'traverse') return;
+        if (changes) { clearTimeout(changes); changes = 0; }
         var id = ++nav.serial;
         send({ k: 'nav', id: id, url: e.destination.url, type: e.navigationType, post: !!e.formData, snap: fields() });
         // A page script that cancels the navigation after this listener aborts its signal.
@@ -54,8 +55,16 @@ if (typeof navigation === 'object' && navigation) {
     });
 }
 
-// The user's changes, so that a decision about another frame's navigation sees them.
-function changed() { send({ k: 'fields', snap: fields() }); }
+// The user's changes, so that a decision about another frame's navigation sees them: one report
+// for a burst of them, and none when this document's own navigation tells them anyway.
+var changes = 0;
+function changed() {
+    if (changes) return;
+    changes = setTimeout(function () {
+        changes = 0;
+        send({ k: 'fields', snap: fields() });
+    }, 20);
+}
 document.addEventListener('input', changed, true);
 document.addEventListener('change', changed, true);
 
