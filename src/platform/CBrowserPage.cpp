@@ -7,6 +7,7 @@
 #include "platform/ContentScript.h"
 #include "platform/NavigationScript.h"
 #include "platform/PlatformLog.h"
+#include "platform/ScriptWorld.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDesktopServices>
@@ -41,10 +42,6 @@ constexpr int kFailedFrameLoad = -2;
 // Reports that no navigation followed (a page script cancelled it) are few; more are stale.
 constexpr int kMaxReports = 32;
 constexpr int kMaxRetiredDocuments = 64;
-// The world of the wizard's scripts: apart from the page's, so that nothing the page's scripts do
-// to the built-ins reaches them and the page cannot reach them.
-constexpr quint32 kScriptWorld = QWebEngineScript::ApplicationWorld;
-
 const char* const kContentScriptName = "kt-content";
 const char* const kNavigationScriptName = "kt-navigation";
 // Chromium's own warning when a page's window.close() is refused because the window's history has
@@ -64,17 +61,6 @@ bool isShownByEngine(const QUrl& url)
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
                                      QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("blob")};
     return schemes.contains(url.scheme().toLower());
-}
-
-QWebEngineScript pageScript(const QString& name, const QString& source)
-{
-    QWebEngineScript s;
-    s.setName(name);
-    s.setSourceCode(source);
-    s.setWorldId(kScriptWorld);
-    s.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    s.setRunsOnSubFrames(true);
-    return s;
 }
 
 QString frameKeyOf(const QJsonArray& path)
@@ -139,7 +125,7 @@ CBrowserPage::CBrowserPage(CBrowserWidget* widget, QObject* parent)
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
 
-    scripts().insert(pageScript(QString::fromLatin1(kContentScriptName), contentScriptSource()));
+    ScriptWorld::insert(scripts(), QString::fromLatin1(kContentScriptName), contentScriptSource());
     setDecidesNavigations(true);
 
     m_drainTimer.setSingleShot(true);
@@ -171,13 +157,35 @@ void CBrowserPage::setDecidesNavigations(bool on)
 {
     m_decidesNavigations = on;
     const QString name = QString::fromLatin1(kNavigationScriptName);
-    const QList<QWebEngineScript> present = scripts().find(name);
-    if (!on) {
-        for (const QWebEngineScript& s : present)
-            scripts().remove(s);
-    } else if (present.isEmpty()) {
-        scripts().insert(pageScript(name, navigationScriptSource(m_secret)));
-    }
+    if (!on)
+        ScriptWorld::remove(scripts(), name);
+    else if (!ScriptWorld::contains(scripts(), name))
+        ScriptWorld::insert(scripts(), name, navigationScriptSource(m_secret));
+}
+
+quint32 CBrowserPage::scriptWorld() const
+{
+    return ScriptWorld::forDocument(url());
+}
+
+void CBrowserPage::runInScriptWorld(const QString& script, std::function<void(const QVariant&)> answered)
+{
+    // The address shown may lag a turn behind a new document: a call that finds the scripts in
+    // the other world goes there.
+    QPointer<CBrowserPage> self(this);
+    const quint32 world = scriptWorld();
+    runJavaScript(ScriptWorld::guarded(world, script), world, [self, script, world, answered](const QVariant& value) {
+        if (!self || !ScriptWorld::isOtherWorldAnswer(value)) {
+            if (answered)
+                answered(value);
+            return;
+        }
+        const quint32 other = ScriptWorld::otherWorld(world);
+        self->runJavaScript(ScriptWorld::guarded(other, script), other, [answered](const QVariant& again) {
+            if (answered)
+                answered(ScriptWorld::isOtherWorldAnswer(again) ? QVariant() : again);
+        });
+    });
 }
 
 void CBrowserPage::closeWindow()
@@ -212,7 +220,7 @@ QVariant CBrowserPage::evaluate(const QString& script)
     auto answer = std::make_shared<Answer>();
     BusyGuard guard(this);
     sendChanges();
-    runJavaScript(script, kScriptWorld, [answer](const QVariant& value) {
+    runInScriptWorld(script, [answer](const QVariant& value) {
         answer->value = value;
         answer->done = true;
         if (answer->loop)
@@ -331,7 +339,7 @@ void CBrowserPage::sendChanges()
     const QList<Outgoing> outgoing = std::exchange(m_outgoing, {});
     for (const Outgoing& out : outgoing) {
         const QJsonArray args{out.document, out.path, out.calls, static_cast<qint64>(out.serial)};
-        runJavaScript(contentScriptCall(QStringLiteral("run"), args), kScriptWorld);
+        runInScriptWorld(contentScriptCall(QStringLiteral("run"), args), {});
     }
 }
 

@@ -38,8 +38,11 @@ public:
     // The help browser follows every link without asking anyone.
     void setDecidesNavigations(bool on);
 
-    // Runs script in the wizard's script world and waits for its answer in a local loop; an invalid
-    // value when the page did not answer in time, is gone, or is inside a navigation callback.
+    // The world where the wizard's scripts run in the main document, as its address tells (see
+    // ScriptWorld.h).
+    quint32 scriptWorld() const;
+    // Runs script in that world and waits for its answer in a local loop; an invalid value when
+    // the page did not answer in time, is gone, or is inside a navigation callback.
     QVariant evaluate(const QString& script);
     static void setAnswerTimeout(int ms) { s_answerTimeoutMs = ms; }
 
@@ -138,6 +141,7 @@ private:
         DocumentModel model;
     };
 
+    void runInScriptWorld(const QString& script, std::function<void(const QVariant&)> answered);
     void enqueue(Event event);
     void scheduleDrain();
     void drain();

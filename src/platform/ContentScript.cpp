@@ -6,23 +6,66 @@
 
 namespace {
 
-// Runs in a world of its own in every document and frame, so that nothing a page's scripts do to
-// the built-ins (JSON, the DOM's prototypes, console) reaches it, and the page cannot see it.
+// Runs at the creation of every document and frame, before any script of the page. In the local
+// pages it shares the page's world (ScriptWorld.h), so it takes every built-in it uses then and
+// never looks one up again: what the page's scripts later do to JSON, the DOM's prototypes or
+// Object.prototype does not reach it.
 const char* const kSource = R"JS(
 (function () {
 if (window.__ktc) return;
-var ktc = { doc: Math.random().toString(36).slice(2) + Date.now().toString(36), applied: 0 };
-window.__ktc = ktc;
+var apply = Reflect.apply, describe = Object.getOwnPropertyDescriptor, create = Object.create,
+    stringify = JSON.stringify, Str = String;
+function getter(proto, name) { var d = describe(proto, name); return d ? d.get : null; }
+function setter(proto, name) { var d = describe(proto, name); return d ? d.set : null; }
+var D = Document.prototype, E = Element.prototype, I = HTMLInputElement.prototype,
+    T = HTMLTextAreaElement.prototype, S = HTMLSelectElement.prototype, O = HTMLOptionElement.prototype;
+var B = {
+    qsa: D.querySelectorAll, qs: D.querySelector, byName: D.getElementsByName, byId: D.getElementById,
+    forms: getter(D, 'forms'), title: getter(D, 'title'), url: getter(D, 'URL'), root: getter(D, 'documentElement'),
+    listLength: getter(NodeList.prototype, 'length'), listItem: NodeList.prototype.item,
+    kidsLength: getter(HTMLCollection.prototype, 'length'), kidsItem: HTMLCollection.prototype.item,
+    tag: getter(E, 'tagName'), ns: getter(E, 'namespaceURI'), attr: E.getAttribute, setAttr: E.setAttribute,
+    id: getter(E, 'id'), kids: getter(E, 'children'), firstKid: getter(E, 'firstElementChild'),
+    inner: getter(E, 'innerHTML'), setInner: setter(E, 'innerHTML'), outer: getter(E, 'outerHTML'),
+    hasKids: Node.prototype.hasChildNodes,
+    inputValue: getter(I, 'value'), setInputValue: setter(I, 'value'), inputType: getter(I, 'type'),
+    checked: getter(I, 'checked'), setChecked: setter(I, 'checked'),
+    areaValue: getter(T, 'value'), setAreaValue: setter(T, 'value'),
+    multiple: getter(S, 'multiple'), optionValue: getter(O, 'value'),
+    selected: getter(O, 'selected'), setSelected: setter(O, 'selected'),
+    style: getter(HTMLElement.prototype, 'style'), setCss: setter(CSSStyleDeclaration.prototype, 'cssText'),
+    submit: HTMLFormElement.prototype.submit, indexOf: Str.prototype.indexOf, lower: Str.prototype.toLowerCase,
+    random: Math.random, now: Date.now
+};
+// The form of each kind of element that belongs to one.
+var formOf = create(null);
+formOf.INPUT = getter(I, 'form'); formOf.TEXTAREA = getter(T, 'form'); formOf.SELECT = getter(S, 'form');
+formOf.BUTTON = getter(HTMLButtonElement.prototype, 'form');
+formOf.FIELDSET = getter(HTMLFieldSetElement.prototype, 'form');
+formOf.OUTPUT = getter(HTMLOutputElement.prototype, 'form');
+formOf.OBJECT = getter(HTMLObjectElement.prototype, 'form');
+formOf.OPTION = getter(O, 'form');
 
-function formName(f) { return f ? f.getAttribute('name') : null; }
-function byName(d, n) { return d.getElementsByName(n); }
-function isText(e) { return !!e && (e.tagName === 'INPUT' || e.tagName === 'TEXTAREA'); }
-function isOption(e) { return !!e && e.tagName === 'OPTION'; }
-function isPassword(e) { return e.tagName === 'INPUT' && String(e.type).toLowerCase() === 'password'; }
+function call(f, self) { return apply(f, self, []); }
+function call1(f, self, a) { return apply(f, self, [a]); }
+function call2(f, self, a, b) { return apply(f, self, [a, b]); }
+function item(list, i) { return call1(B.listItem, list, i); }
+function count(list) { return call(B.listLength, list); }
+function tagOf(e) { return call(B.tag, e); }
+function formName(f) { return f ? call1(B.attr, f, 'name') : null; }
+function elementForm(e) { var g = formOf[tagOf(e)]; return g ? call(g, e) : null; }
+function byName(d, n) { return call1(B.byName, d, n); }
+function isText(e) { var t = e ? tagOf(e) : ''; return t === 'INPUT' || t === 'TEXTAREA'; }
+function isOption(e) { return !!e && tagOf(e) === 'OPTION'; }
+function valueOf(e) { return Str(call(tagOf(e) === 'INPUT' ? B.inputValue : B.areaValue, e)); }
+function setValue(e, v) { call1(tagOf(e) === 'INPUT' ? B.setInputValue : B.setAreaValue, e, v); }
+function contains(text, part) { return call1(B.indexOf, text, part) >= 0; }
 function inForm(e, form) {
     if (form === '') return true;
-    return !!e.form && formName(e.form) === form;
+    var f = elementForm(e);
+    return !!f && formName(f) === form;
 }
+function q(text) { return stringify(Str(text)); }
 
 // A frame by its place below the main document: [index in the top's frames, index in that one's ...].
 function documentAt(path) {
@@ -33,122 +76,137 @@ function documentAt(path) {
     }
     try { return w.document || null; } catch (e) { return null; }
 }
-
-// Every option child of an element: [place among the children, value, label, chosen].
-function optionsOf(e) {
-    if (!e.firstElementChild) return null;
-    var out = null, kids = e.children;
-    for (var j = 0; j < kids.length; ++j) {
-        var o = kids[j];
-        if (isOption(o)) (out = out || []).push([j, o.value, o.innerHTML, o.selected ? 1 : 0]);
-    }
+function children(e) {
+    var kids = call(B.kids, e), out = [], n = call(B.kidsLength, kids);
+    for (var j = 0; j < n; ++j) out[out.length] = call1(B.kidsItem, kids, j);
     return out;
 }
 
-var ops = {
-    setTextValue: function (d, a) {
-        var e = byName(d, a[1])[a[3]];
-        if (isText(e)) e.value = a[2];
-        return {};
-    },
-    setSelectValue: function (d, a) {
-        var e = byName(d, a[1])[a[3]];
-        if (!e) return {};
-        var kids = e.children;
-        for (var i = 0; i < kids.length; ++i) {
-            var o = kids[i];
-            if (isOption(o) && o.value !== '' && a[2].indexOf(o.value) >= 0) o.selected = true;
-        }
-        return {};
-    },
-    setMultiChoices: function (d, a) {
-        var list = byName(d, a[1]);
-        for (var i = 0; i < list.length; ++i) {
-            var e = list[i];
-            if (!inForm(e, a[0]) || !('checked' in e)) continue;
-            var v = e.value === undefined ? '' : String(e.value);
-            e.checked = v !== '' && a[2].indexOf(v) >= 0;
-        }
-        return {};
-    },
-    getDivContent: function (d, a) {
-        var e = d.getElementById(a[0]);
-        return { v: e && e.hasChildNodes() ? e.innerHTML : '' };
-    },
-    setDivContent: function (d, a) {
-        var e = d.getElementById(a[0]);
-        if (e) e.innerHTML = a[1];
-        return {};
-    },
-    setAnchorHref: function (d, a) {
-        var e = byName(d, a[1])[0];
-        if (e) { e.setAttribute('href', a[2]); e.setAttribute('target', '_self'); }
-        return {};
-    },
-    setAnchorContent: function (d, a) {
-        var e = byName(d, a[1])[0];
-        if (e) e.innerHTML = a[2];
-        return {};
-    },
-    setStyle: function (d, a) {
-        var e = d.getElementById(a[1]);
-        if (e && e.style) e.style.cssText = a[2];
-        return {};
-    },
-    getTextValue: function (d, a) {
-        var e = byName(d, a[1])[a[2]];
-        return { v: isText(e) ? String(e.value) : '' };
-    },
-    submitForm: function (d, a) {
-        var forms = d.forms;
-        for (var i = 0; i < forms.length; ++i) {
-            if (formName(forms[i]) !== a[0]) continue;
-            HTMLFormElement.prototype.submit.call(forms[i]);
-            return { v: true };
-        }
-        return { v: false };
-    },
-    getPageSource: function (d) { return { v: d.documentElement ? d.documentElement.outerHTML : '' }; }
+var ops = create(null);
+ops.setTextValue = function (d, a) {
+    var e = item(byName(d, a[1]), a[3]);
+    if (isText(e)) setValue(e, a[2]);
+};
+ops.setSelectValue = function (d, a) {
+    var e = item(byName(d, a[1]), a[3]);
+    if (!e) return;
+    var kids = children(e);
+    for (var i = 0; i < kids.length; ++i) {
+        var o = kids[i];
+        if (!isOption(o)) continue;
+        var v = Str(call(B.optionValue, o));
+        if (v !== '' && contains(a[2], v)) call1(B.setSelected, o, true);
+    }
+};
+ops.setMultiChoices = function (d, a) {
+    var list = byName(d, a[1]), n = count(list);
+    for (var i = 0; i < n; ++i) {
+        var e = item(list, i);
+        if (tagOf(e) !== 'INPUT' || !inForm(e, a[0])) continue;
+        var v = valueOf(e);
+        call1(B.setChecked, e, v !== '' && contains(a[2], v));
+    }
+};
+ops.getDivContent = function (d, a) {
+    var e = call1(B.byId, d, a[0]);
+    return { v: e && call(B.hasKids, e) ? Str(call(B.inner, e)) : '' };
+};
+ops.setDivContent = function (d, a) {
+    var e = call1(B.byId, d, a[0]);
+    if (e) call1(B.setInner, e, a[1]);
+};
+ops.setAnchorHref = function (d, a) {
+    var e = item(byName(d, a[1]), 0);
+    if (e) { call2(B.setAttr, e, 'href', a[2]); call2(B.setAttr, e, 'target', '_self'); }
+};
+ops.setAnchorContent = function (d, a) {
+    var e = item(byName(d, a[1]), 0);
+    if (e) call1(B.setInner, e, a[2]);
+};
+ops.setStyle = function (d, a) {
+    var e = call1(B.byId, d, a[1]);
+    var style = e ? call(B.style, e) : null;
+    if (style) call1(B.setCss, style, a[2]);
+};
+ops.getTextValue = function (d, a) {
+    var e = item(byName(d, a[1]), a[2]);
+    return { v: isText(e) ? valueOf(e) : '' };
+};
+ops.submitForm = function (d, a) {
+    var forms = call(B.forms, d), n = call(B.kidsLength, forms);
+    for (var i = 0; i < n; ++i) {
+        var f = call1(B.kidsItem, forms, i);
+        if (formName(f) !== a[0]) continue;
+        call(B.submit, f);
+        return { v: true };
+    }
+    return { v: false };
+};
+ops.getPageSource = function (d) {
+    var root = call(B.root, d);
+    return { v: root ? Str(call(B.outer, root)) : '' };
 };
 
+var ktc = create(null);
+ktc.doc = call(B.random, Math).toString(36).slice(2) + call(B.now, Date).toString(36);
+var applied = 0;
+
 // Everything the wizard reads by name, for every named element in document order, with the
-// title, the form names and the place of this frame: the library answers its reads from it and
-// applies its own changes to it. A password never leaves the page.
+// title, the form names and the address: the library answers its reads from it and applies its
+// own changes to it. A password never leaves the page. Written by hand, as JSON.stringify would
+// look at what the page added to the prototypes of the objects it writes.
 function snapshotOf(d) {
-    var all = d.querySelectorAll('[name]'), names = {}, forms = [];
-    for (var i = 0; i < all.length; ++i) {
-        var e = all[i];
-        if (e.namespaceURI !== 'http://www.w3.org/1999/xhtml') continue;
-        var n = e.getAttribute('name'), f = {};
-        if (isText(e)) {
-            if (isPassword(e)) f.p = 1;
-            else f.v = String(e.value);
+    var all = call1(B.qsa, d, '[name]'), n = count(all), order = [], names = create(null), forms = [];
+    for (var i = 0; i < n; ++i) {
+        var e = item(all, i);
+        if (call(B.ns, e) !== 'http://www.w3.org/1999/xhtml') continue;
+        var name = Str(call1(B.attr, e, 'name')), tag = tagOf(e), f = '';
+        if (tag === 'INPUT') {
+            var type = Str(call(B.inputType, e));
+            if (call1(B.lower, type, undefined) === 'password') f += ',"p":1';
+            else f += ',"v":' + q(valueOf(e));
+            f += ',"x":1';
+            if (type !== 'text') f += ',"y":' + q(type);
+            if (call(B.checked, e) === true) f += ',"c":1';
+        } else if (tag === 'TEXTAREA') {
+            f += ',"v":' + q(valueOf(e)) + ',"a":1';
         }
-        if (e.tagName === 'INPUT') {
-            f.x = 1;
-            if (e.type !== 'text') f.y = String(e.type);
-            if (e.checked === true) f.c = 1;
-        } else if (e.tagName === 'TEXTAREA') {
-            f.a = 1;
+        var form = elementForm(e);
+        if (form) f += ',"f":' + q(formName(form) || '');
+        if (call(B.firstKid, e)) {
+            var kids = children(e), options = '';
+            for (var j = 0; j < kids.length; ++j) {
+                var o = kids[j];
+                if (!isOption(o)) continue;
+                options += (options ? ',' : '') + '[' + j + ',' + q(call(B.optionValue, o)) + ',' + q(call(B.inner, o))
+                    + ',' + (call(B.selected, o) ? 1 : 0) + ']';
+            }
+            if (options) {
+                f += ',"o":[' + options + ']';
+                if (tag === 'SELECT') f += ',"s":' + (call(B.multiple, e) ? 2 : 1);
+            }
         }
-        if (e.form) f.f = formName(e.form) || '';
-        var o = optionsOf(e);
-        if (o) {
-            f.o = o;
-            if (e.tagName === 'SELECT') f.s = e.multiple ? 2 : 1;
-        }
-        if (e.tagName === 'TITLE') f.t = 1;
-        if (!Object.prototype.hasOwnProperty.call(names, n)) names[n] = [];
-        names[n].push(f);
+        if (tag === 'TITLE') f += ',"t":1';
+        if (!names[name]) { names[name] = []; order[order.length] = name; }
+        var list = names[name];
+        list[list.length] = '{' + (f ? f.substring(1) : '') + '}';
     }
-    for (var k = 0; k < d.forms.length; ++k) {
-        var fn = formName(d.forms[k]);
-        if (fn !== null) forms.push(fn);
+    var text = '{"n":{';
+    for (var k = 0; k < order.length; ++k) {
+        var parts = names[order[k]], joined = '';
+        for (var m = 0; m < parts.length; ++m) joined += (m ? ',' : '') + parts[m];
+        text += (k ? ',' : '') + q(order[k]) + ':[' + joined + ']';
     }
-    var title = d.querySelector('title');
-    var snap = { n: names, fo: forms, t: String(d.title || ''), u: String(d.URL), doc: ktc.doc, a: ktc.applied };
-    if (title && title.id) snap.ti = title.id;
-    return JSON.stringify(snap);
+    var all2 = call(B.forms, d), nf = call(B.kidsLength, all2), names2 = '';
+    for (var x = 0; x < nf; ++x) {
+        var fn = formName(call1(B.kidsItem, all2, x));
+        if (fn !== null) names2 += (names2 ? ',' : '') + q(fn);
+    }
+    text += '},"fo":[' + names2 + '],"t":' + q(call(B.title, d) || '') + ',"u":' + q(call(B.url, d))
+        + ',"doc":' + q(ktc.doc) + ',"a":' + applied;
+    var title = call1(B.qs, d, 'title'), titleId = title ? Str(call(B.id, title)) : '';
+    if (titleId) text += ',"ti":' + q(titleId);
+    return text + '}';
 }
 
 // The navigation script's and the library's ways to the same snapshot.
@@ -166,12 +224,12 @@ ktc.run = function (doc, path, calls, seq) {
     if (!d) return { ok: false };
     var r = {};
     for (var i = 0; i < calls.length; ++i) {
-        try { r = ops[calls[i][0]](d, calls[i][1]); } catch (e) { r = {}; }
+        try { r = ops[calls[i][0]](d, calls[i][1]) || {}; } catch (e) { r = {}; }
     }
-    if (path.length === 0 && seq > ktc.applied) ktc.applied = seq;
+    if (path.length === 0 && seq > applied) applied = seq;
     return { ok: true, r: r };
 };
-
+window.__ktc = ktc;
 })();
 )JS";
 
@@ -184,10 +242,13 @@ QString contentScriptSource()
 
 QString contentScriptCall(const QString& function, const QJsonArray& args)
 {
-    const QString json = QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
+    // The arguments are written out: the call looks nothing up that a page's script could change.
+    QStringList written;
+    for (const QJsonValue& arg : args)
+        written << QString::fromUtf8(QJsonDocument(QJsonArray{arg}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
     return QStringLiteral("(function () { var k = window.__ktc;"
-                          " return k ? k.%1.apply(null, %2) : { __ktcMissing: true }; })()")
-        .arg(function, json);
+                          " return k ? k.%1(%2) : { __ktcMissing: true }; })()")
+        .arg(function, written.join(QLatin1Char(',')));
 }
 
 QVariant evaluateContentScript(CBrowserPage* page, const QString& function, const QJsonArray& args)

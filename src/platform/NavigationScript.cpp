@@ -5,14 +5,35 @@
 
 namespace {
 
-// %1: the tag as a JSON string. Runs in the same world as the content script, after it.
+// %1: the tag as a JSON string. Runs in the same world as the content script, right after it and
+// before any script of the page; like it, it takes every built-in it uses then.
 const char* const kSource = R"JS(
 (function () {
 if (window.__ktnav) return;
 var tag = %1;
-var log = console.log.bind(console);
+var apply = Reflect.apply, describe = Object.getOwnPropertyDescriptor, stringify = JSON.stringify, Str = String;
+function getter(proto, name) { var d = describe(proto, name); return d ? d.get : null; }
+var N = NavigateEvent.prototype;
+var B = {
+    log: console.log, console: console, listen: EventTarget.prototype.addEventListener,
+    hashChange: getter(N, 'hashChange'), download: getter(N, 'downloadRequest'), type: getter(N, 'navigationType'),
+    destination: getter(N, 'destination'), formData: getter(N, 'formData'), signal: getter(N, 'signal'),
+    url: getter(NavigationDestination.prototype, 'url'),
+    setTimeout: window.setTimeout, clearTimeout: window.clearTimeout,
+    qsa: Document.prototype.querySelectorAll, listLength: getter(NodeList.prototype, 'length'),
+    listItem: NodeList.prototype.item, hasAttr: Element.prototype.hasAttribute,
+    frameWindow: getter(HTMLIFrameElement.prototype, 'contentWindow'), frameSrc: getter(HTMLIFrameElement.prototype, 'src'),
+    oldFrameWindow: getter(HTMLFrameElement.prototype, 'contentWindow'), oldFrameSrc: getter(HTMLFrameElement.prototype, 'src'),
+    tag: getter(Element.prototype, 'tagName'), test: RegExp.prototype.test
+};
+var ktc = window.__ktc, fieldsText = ktc ? ktc.fieldsText : null;
 var nav = { silent: false, serial: 0 };
 window.__ktnav = nav;
+
+function call(f, self) { return apply(f, self, []); }
+function read(g, self) { return g ? apply(g, self, []) : undefined; }
+function call1(f, self, a) { return apply(f, self, [a]); }
+function q(text) { return stringify(Str(text)); }
 
 function pathOf(w) {
     var path = [];
@@ -21,64 +42,69 @@ function pathOf(w) {
             var parent = w.parent, n = parent.frames.length, i = 0;
             while (i < n && parent.frames[i] !== w) ++i;
             if (i === n) return null;
-            path.unshift(i);
+            path[path.length] = i;
             w = parent;
         }
     } catch (e) { return null; }
-    return path;
+    var out = '';
+    for (var k = path.length - 1; k >= 0; --k) out += (out ? ',' : '') + path[k];
+    return '[' + out + ']';
 }
 function fields() {
-    var k = window.__ktc;
-    return k ? k.fieldsText() : null;
+    return fieldsText ? call(fieldsText, ktc) : null;
 }
-function send(message) {
+// body: the message's own members, written as JSON.
+function send(kind, body) {
     var path = pathOf(window);
-    if (!path) return;
-    var k = window.__ktc;
-    message.doc = k ? k.doc : '';
-    message.name = String(window.name);
-    message.path = path;
-    log(tag + JSON.stringify(message));
+    if (path === null) return;
+    var text = '{"k":' + q(kind) + body + ',"doc":' + q(ktc ? ktc.doc : '') + ',"name":' + q(window.name)
+        + ',"path":' + path + '}';
+    call1(B.log, B.console, tag + text);
 }
+function snapMember(snap) { return ',"snap":' + (snap === null ? 'null' : q(snap)); }
 
 // Every navigation this document starts is told before the engine asks the library, with this
 // document's fields as they are now: the decision is taken there, from these, and the navigation
 // that goes on is the page's own.
+var changes = 0;
 if (typeof navigation === 'object' && navigation) {
-    navigation.addEventListener('navigate', function (e) {
-        if (nav.silent || e.hashChange || e.downloadRequest || e.navigationType === 'traverse') return;
-        if (changes) { clearTimeout(changes); changes = 0; }
+    apply(B.listen, navigation, ['navigate', function (e) {
+        if (nav.silent || read(B.hashChange, e) || read(B.download, e) || read(B.type, e) === 'traverse')
+            return;
+        if (changes) { call1(B.clearTimeout, window, changes); changes = 0; }
         var id = ++nav.serial;
-        send({ k: 'nav', id: id, url: e.destination.url, type: e.navigationType, post: !!e.formData, snap: fields() });
+        send('nav', ',"id":' + id + ',"url":' + q(call(B.url, call(B.destination, e))) + ',"type":'
+            + q(read(B.type, e)) + ',"post":' + (read(B.formData, e) ? 'true' : 'false') + snapMember(fields()));
         // A page script that cancels the navigation after this listener aborts its signal.
-        if (e.signal) e.signal.addEventListener('abort', function () { send({ k: 'nav-off', id: id }); });
-    });
+        var signal = read(B.signal, e);
+        if (signal) apply(B.listen, signal, ['abort', function () { send('nav-off', ',"id":' + id); }]);
+    }]);
 }
 
 // The user's changes, so that a decision about another frame's navigation sees them: one report
 // for a burst of them, and none when this document's own navigation tells them anyway.
-var changes = 0;
 function changed() {
     if (changes) return;
-    changes = setTimeout(function () {
+    changes = apply(B.setTimeout, window, [function () {
         changes = 0;
-        send({ k: 'fields', snap: fields() });
-    }, 20);
+        send('fields', snapMember(fields()));
+    }, 20]);
 }
-document.addEventListener('input', changed, true);
-document.addEventListener('change', changed, true);
+apply(B.listen, document, ['input', changed, true]);
+apply(B.listen, document, ['change', changed, true]);
 
 // A frame whose load failed stays on its first, empty document; Chromium reports that to no one.
 function failedFrames() {
-    var out = [], list = document.querySelectorAll('iframe, frame');
-    for (var i = 0; i < list.length; ++i) {
-        var el = list[i], w = el.contentWindow;
-        if (!w || el.hasAttribute('srcdoc') || !/^(https?|file):/i.test(el.src || '')) continue;
+    var out = '', list = call1(B.qsa, document, 'iframe, frame'), n = call(B.listLength, list);
+    for (var i = 0; i < n; ++i) {
+        var el = call1(B.listItem, list, i), old = call(B.tag, el) === 'FRAME';
+        var w = call(old ? B.oldFrameWindow : B.frameWindow, el), src = Str(call(old ? B.oldFrameSrc : B.frameSrc, el));
+        if (!w || call1(B.hasAttr, el, 'srcdoc') || !call1(B.test, /^(https?|file):/i, src)) continue;
         var empty = false;
         try { empty = w.location.href === 'about:blank'; } catch (e) { empty = false; }
-        if (empty) out.push(el.src);
+        if (empty) out += (out ? ',' : '') + q(src);
     }
-    return out;
+    return '[' + out + ']';
 }
 
 // A step in history takes a page's scripts and images from the memory cache; a local page is read
@@ -93,13 +119,11 @@ if (window === window.top && location.protocol === 'file:') {
     }
 }
 
-if (window === window.top) send({ k: 'doc' });
+if (window === window.top) send('doc', '');
 // After every load listener of the page: its own scripts have filled their fields.
-window.addEventListener('pageshow', function () {
-    var message = { k: 'shown', snap: fields() };
-    if (window === window.top) message.failed = failedFrames();
-    send(message);
-});
+apply(B.listen, window, ['pageshow', function () {
+    send('shown', snapMember(fields()) + (window === window.top ? ',"failed":' + failedFrames() : ''));
+}]);
 })();
 )JS";
 

@@ -1,4 +1,5 @@
 #include "BrowserTestSupport.h"
+#include "platform/ScriptWorld.h"
 
 #include "platform/CHelpDialog.h"
 #include "platform/IContentController.h"
@@ -117,8 +118,8 @@ private slots:
     void letThroughNavigationIsThePagesOwn();
     void localNavigationIsThePagesOwn_data();
     void localNavigationIsThePagesOwn();
-    void scriptsRunInAWorldOfTheirOwn_data();
-    void scriptsRunInAWorldOfTheirOwn();
+    void scriptsShareTheWorldOfLocalPagesOnly_data();
+    void scriptsShareTheWorldOfLocalPagesOnly();
     void navigationOfAFrameOfAnotherOriginIsItsOwn();
     void frameNavigationIsDecided_data();
     void frameNavigationIsDecided();
@@ -611,7 +612,7 @@ void tst_CBrowserPage::localNavigationIsThePagesOwn()
     QCOMPARE(m_wizard->decisions.last(), expected.toString(QUrl::FullyEncoded));
 }
 
-void tst_CBrowserPage::scriptsRunInAWorldOfTheirOwn_data()
+void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly_data()
 {
     QTest::addColumn<QStringList>("pages");
     QTest::newRow("local page") << QStringList{QStringLiteral("local")};
@@ -620,7 +621,7 @@ void tst_CBrowserPage::scriptsRunInAWorldOfTheirOwn_data()
     QTest::newRow("local page after a server one") << QStringList{QStringLiteral("server"), QStringLiteral("local")};
 }
 
-void tst_CBrowserPage::scriptsRunInAWorldOfTheirOwn()
+void tst_CBrowserPage::scriptsShareTheWorldOfLocalPagesOnly()
 {
     QFETCH(QStringList, pages);
     addServerPages(*m_server);
@@ -641,10 +642,11 @@ void tst_CBrowserPage::scriptsRunInAWorldOfTheirOwn()
     runInPage(m_browser->page(), QStringLiteral("document.forms[0].requestSubmit(); true"));
     QTRY_COMPARE(m_wizard->decisions.size(), 1);
     QCOMPARE(read, local ? QStringLiteral("Anna") : QStringLiteral("K\u00f6ln x"));
+    const quint32 world = local ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    QCOMPARE(m_browser->page()->scriptWorld(), world);
     const QString seen = QStringLiteral("[typeof window.__ktc, typeof window.__ktnav].join()");
-    QCOMPARE(runInPage(m_browser->page(), seen, QWebEngineScript::ApplicationWorld).toString(),
-             QStringLiteral("object,object"));
-    QCOMPARE(runInPage(m_browser->page(), seen, QWebEngineScript::MainWorld).toString(),
+    QCOMPARE(runInPage(m_browser->page(), seen, world).toString(), QStringLiteral("object,object"));
+    QCOMPARE(runInPage(m_browser->page(), seen, ScriptWorld::otherWorld(world)).toString(),
              QStringLiteral("undefined,undefined"));
 }
 

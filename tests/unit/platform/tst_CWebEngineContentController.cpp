@@ -8,9 +8,9 @@
 
 namespace {
 
-quint32 scriptsWorld(QWebEnginePage*)
+quint32 scriptsWorld(QWebEnginePage* page)
 {
-    return QWebEngineScript::ApplicationWorld;
+    return static_cast<CBrowserPage*>(page)->scriptWorld();
 }
 
 // Every script call of the content object runs window.__ktc.run or asks for the document's
