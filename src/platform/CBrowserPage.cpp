@@ -469,6 +469,21 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     if (!isMainFrame && followable)
         return decideFrameNavigation(key);
 
+    // The first load of the view: no document to read, nothing a repeated load could keep, so it
+    // is decided at once.
+    if (isMainFrame && type == NavigationTypeTyped && followable && m_mainDocument.isEmpty() && m_busy == 0
+        && m_widget && m_queue.empty()) {
+        const int ownNavigations = m_ownNavigations;
+        bool cancel = false;
+        if (!decideInCallback(key, cancel))
+            return false;
+        if (cancel || ownNavigations != m_ownNavigations)
+            return false;
+        m_suppressCompleteKey.clear();
+        m_letThroughUncommitted = isWebAddress(url);
+        m_loadPending = true;
+        return true;
+    }
     if (isMainFrame && type == NavigationTypeRedirect && m_letThroughUncommitted && followable) {
         // A server redirect: Chromium cannot refuse and repeat it, so it is decided here.
         if (m_busy > 0 || !m_widget) {
