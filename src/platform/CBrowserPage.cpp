@@ -526,6 +526,7 @@ bool CBrowserPage::decidePageNavigation(const QUrl& url, NavigationType type, bo
 {
     const QString key = decisionKey(url);
     QPointer<CBrowserPage> self(this);
+    const int ownNavigations = m_ownNavigations;
     if (m_busy > 0 || !m_widget || !deliverWaitingLoadResults()) {
         if (!self)
             return false;
@@ -545,7 +546,11 @@ bool CBrowserPage::decidePageNavigation(const QUrl& url, NavigationType type, bo
     }
     if (!self)
         return false;
-    const int ownNavigations = m_ownNavigations;
+    // A load end delivered just now may have taken the wizard elsewhere.
+    if (ownNavigations != m_ownNavigations) {
+        platformLog(QStringLiteral("Navigation superseded before its decision: %1").arg(logAddress(url)));
+        return false;
+    }
     bool cancel = false;
     if (!decideInCallback(key, cancel))
         return false;
