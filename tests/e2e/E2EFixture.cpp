@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTcpServer>
+#include <QXmlStreamReader>
 
 bool E2EFixture::copyTree(const QString& from, const QString& to)
 {
@@ -128,6 +129,24 @@ QString E2EFixture::berLogPath()
     QDirIterator it(QDir::homePath(), {QStringLiteral("KTBERReport.log")}, QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
+}
+
+QMap<QString, QString> E2EFixture::xmlElements(const QString& path)
+{
+    QMap<QString, QString> elements;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return elements;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() != QLatin1String("registration")) {
+            const QString name = xml.name().toString();
+            elements.insert(name, xml.readElementText());
+        }
+    }
+    if (xml.hasError())
+        elements.insert(QStringLiteral("#error"), xml.errorString());
+    return elements;
 }
 
 QList<QMap<QString, QString>> E2EFixture::berRecords()

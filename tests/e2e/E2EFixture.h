@@ -47,6 +47,9 @@ public:
 
     // Records of the error-report log below the home folder: ServerURL, ErrorCode, ErrorMessage.
     static QList<QMap<QString, QString>> berRecords();
+    // The text of each element of an e-mail document below its root, by name; "#error" holds the
+    // parser's complaint about a document that is not well formed.
+    static QMap<QString, QString> xmlElements(const QString& path);
     static QString berLogPath();
 
 private:

@@ -352,6 +352,15 @@ bool WizardDriver::setField(const QString& name, const QString& value)
                   .arg(jsString(name), jsString(value))).toBool();
 }
 
+bool WizardDriver::setFields(const QMap<QString, QString>& fields)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (!setField(it.key(), it.value()))
+            return false;
+    }
+    return true;
+}
+
 bool WizardDriver::setChecked(const QString& name, const QString& value, bool checked)
 {
     return js(QStringLiteral(

@@ -74,6 +74,8 @@ public:
     QVariant js(const QString& code, bool* ok = nullptr);
     bool click(const QString& elementId);
     bool setField(const QString& name, const QString& value);
+    // Each field by name, as setField; false at the first that is missing.
+    bool setFields(const QMap<QString, QString>& fields);
     bool setChecked(const QString& name, const QString& value, bool checked);
     bool selectOptions(const QString& name, const QStringList& values);
     QString field(const QString& name);

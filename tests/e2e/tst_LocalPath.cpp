@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <signal.h>
 
@@ -81,32 +80,6 @@ void startOnCountryPage(E2ECase& c)
     c.fixture().writeRegData(c.record(), {{QStringLiteral("displaythispageonly"), QStringLiteral("KTCountryPage.html")}});
 }
 
-bool fill(WizardDriver& d, const Fields& fields)
-{
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (!d.setField(it.key(), it.value()))
-            return false;
-    }
-    return true;
-}
-
-QMap<QString, QString> xmlElements(const QString& path)
-{
-    QMap<QString, QString> elements;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return elements;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() != QLatin1String("registration")) {
-            const QString name = xml.name().toString();
-            elements.insert(name, xml.readElementText());
-        }
-    }
-    if (xml.hasError())
-        elements.insert(QStringLiteral("#error"), xml.errorString());
-    return elements;
-}
 }
 
 class tst_LocalPath : public QObject
@@ -248,7 +221,7 @@ void tst_LocalPath::userInfoMessages()
         }
         if (!d.hasField(QStringLiteral("state")))
             typed.remove(QStringLiteral("state"));
-        QVERIFY(fill(d, typed));
+        QVERIFY(d.setFields(typed));
         QVERIFY(d.click(QStringLiteral("ktnext")));
         QVERIFY(d.waitForMessageBox(1));
         QVERIFY(!d.waitForPage(QStringLiteral("KTConfirm.html"), -1, 1000));
@@ -286,7 +259,7 @@ void tst_LocalPath::validDetailsWriteDocuments()
     WizardDriver d;
     const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
         QVERIFY2(chooseCountry(d, QStringLiteral("US"), QStringLiteral("c")), qPrintable(d.describe()));
-        QVERIFY(fill(d, hostile));
+        QVERIFY(d.setFields(hostile));
         const int loads = d.loadCount();
         QVERIFY(d.click(QStringLiteral("ktnext")));
         QVERIFY2(d.waitForPage(QStringLiteral("KTConfirm.html"), loads), qPrintable(d.describe()));
@@ -318,7 +291,7 @@ void tst_LocalPath::validDetailsWriteDocuments()
     lint.start(xmllint, {QStringLiteral("--valid"), QStringLiteral("--noout"), emailXml});
     QVERIFY(lint.waitForFinished(20000));
     QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
-    const auto elements = xmlElements(emailXml);
+    const auto elements = E2EFixture::xmlElements(emailXml);
     QVERIFY2(!elements.contains(QStringLiteral("#error")), qPrintable(elements.value(QStringLiteral("#error"))));
     for (const QString& key : {QStringLiteral("comp"), QStringLiteral("dept"), QStringLiteral("add1"),
                                QStringLiteral("add2"), QStringLiteral("add3"), QStringLiteral("city"),
@@ -349,7 +322,7 @@ void tst_LocalPath::japaneseDetailsAreAccepted()
     const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
         QVERIFY2(chooseCountry(d, QStringLiteral("JP"), QStringLiteral("c")), qPrintable(d.describe()));
         QVERIFY(d.hasField(QStringLiteral("fname1")));
-        QVERIFY(fill(d, validJapan()));
+        QVERIFY(d.setFields(validJapan()));
         const int loads = d.loadCount();
         QVERIFY(d.click(QStringLiteral("ktnext")));
         QVERIFY2(d.waitForPage(QStringLiteral("KTConfirm.html"), loads), qPrintable(d.describe()));
@@ -376,7 +349,7 @@ namespace {
 // Country page, valid US details, confirmation page.
 bool reachConfirmation(WizardDriver& d)
 {
-    if (!chooseCountry(d, QStringLiteral("US"), QStringLiteral("c")) || !fill(d, validUnitedStates()))
+    if (!chooseCountry(d, QStringLiteral("US"), QStringLiteral("c")) || !d.setFields(validUnitedStates()))
         return false;
     const int loads = d.loadCount();
     return d.click(QStringLiteral("ktnext")) && d.waitForPage(QStringLiteral("KTConfirm.html"), loads);
@@ -504,7 +477,7 @@ void tst_LocalPath::editKeepsEveryAnswer()
     WizardDriver d;
     const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
         QVERIFY(chooseCountry(d, QStringLiteral("US"), QStringLiteral("c")));
-        QVERIFY(fill(d, validUnitedStates()));
+        QVERIFY(d.setFields(validUnitedStates()));
         QVERIFY(d.setField(QStringLiteral("sal"), QStringLiteral("DR")));
         QVERIFY(d.selectOptions(QStringLiteral("appusage"), {QStringLiteral("01"), QStringLiteral("03")}));
         QVERIFY(d.setChecked(QStringLiteral("mq1"), QStringLiteral("1"), true));

@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 using Entry = WizardDriver::Entry;
 using Fields = QMap<QString, QString>;
@@ -75,29 +74,6 @@ bool chooseCountry(WizardDriver& d)
     const int loads = d.loadCount();
     return d.setField(QStringLiteral("country"), QStringLiteral("US")) && d.click(QStringLiteral("ktnext"))
         && d.waitForPage(QStringLiteral("KTUserInfo.html"), loads);
-}
-
-bool fill(WizardDriver& d, const Fields& fields)
-{
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (!d.setField(it.key(), it.value()))
-            return false;
-    }
-    return true;
-}
-
-QMap<QString, QString> xmlElements(const QString& path)
-{
-    QMap<QString, QString> elements;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return elements;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() != QLatin1String("registration"))
-            elements.insert(xml.name().toString(), xml.readElementText());
-    }
-    return elements;
 }
 
 // The hostile frame. It tries to learn whatever the wizard sends to frames, tells the server it is
@@ -228,7 +204,7 @@ void tst_ServerFrames::serverFrameCannotDecideForThePage()
     WizardDriver d;
     const int rc = d.run(Entry::Voluntary, c.record().get(), [&](WizardDriver& d) {
         QVERIFY2(chooseCountry(d), qPrintable(d.describe()));
-        QVERIFY(fill(d, usersOwn()));
+        QVERIFY(d.setFields(usersOwn()));
         QVERIFY2(d.waitFor([&] { return !requestFor(c, QStringLiteral("/static/ready")).isEmpty(); }, 30000),
                  qPrintable(d.describe() + c.server().output()));
         qInfo("the frame learned: %s",
@@ -242,7 +218,7 @@ void tst_ServerFrames::serverFrameCannotDecideForThePage()
         QCOMPARE(d.page(), QStringLiteral("KTUserInfo.html"));
         QCOMPARE(d.field(QStringLiteral("fname")), QStringLiteral("John"));
         savedEarly = c.fixture().regDataValue(c.record(), QStringLiteral("fname"));
-        mailedEarly = xmlElements(emailXml).value(QStringLiteral("fname"));
+        mailedEarly = E2EFixture::xmlElements(emailXml).value(QStringLiteral("fname"));
         const int loads = d.loadCount();
         QVERIFY(d.click(QStringLiteral("ktnext")));
         QVERIFY2(d.waitForPage(QStringLiteral("KTConfirm.html"), loads), qPrintable(d.describe()));
@@ -257,7 +233,7 @@ void tst_ServerFrames::serverFrameCannotDecideForThePage()
     QVERIFY(d.ranCleanly());
     QCOMPARE(rc, 0);
     const Fields own = usersOwn();
-    const auto elements = xmlElements(emailXml);
+    const auto elements = E2EFixture::xmlElements(emailXml);
     for (const QString& key : {QStringLiteral("fname"), QStringLiteral("lname"), QStringLiteral("comp"),
                                QStringLiteral("add1"), QStringLiteral("city"), QStringLiteral("zip"),
                                QStringLiteral("email")}) {
@@ -301,7 +277,7 @@ void tst_ServerFrames::frameFirstLoadNamedLikeAWizardPage()
         Fields typed = usersOwn();
         typed.remove(QStringLiteral("add1"));
         typed.remove(QStringLiteral("city"));
-        QVERIFY(fill(d, typed));
+        QVERIFY(d.setFields(typed));
         const int loads = d.loadCount();
         QVERIFY(d.click(QStringLiteral("ktnext")));
         QVERIFY2(d.waitForPage(QStringLiteral("KTConfirm.html"), loads), qPrintable(d.describe()));
