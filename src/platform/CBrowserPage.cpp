@@ -554,23 +554,19 @@ bool CBrowserPage::decidePageNavigation(const QUrl& url, NavigationType type, bo
     bool cancel = false;
     if (!decideInCallback(key, cancel))
         return false;
-    if (cancel) {
-        m_passKey.clear();
-        if (!isMainFrame)
+    if (cancel || !followable) {
+        if (cancel)
+            m_passKey.clear();
+        if (cancel && !isMainFrame)
             m_refusedFrameKeys.insert(key);
         if (isMainFrame && m_loadPending)
-            runWhenIdle([self] {
-                if (self)
-                    self->completeSwallowedLoad();
-            });
+            completeSwallowedLoadLater();
         return false;
     }
     if (ownNavigations != m_ownNavigations) {
         platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(logAddress(QUrl(key))));
         return false;
     }
-    if (!followable)
-        return false;
     if (isMainFrame) {
         m_suppressCompleteKey.clear();
         m_letThroughUncommitted = isWebAddress(url);
@@ -586,7 +582,9 @@ bool CBrowserPage::deliverWaitingLoadResults()
             return false;
     }
     QPointer<CBrowserPage> self(this);
-    while (self && !m_queue.empty()) {
+    // What a load end's handler lets in meanwhile (a message box's loop) waits for the callback's end.
+    while (self && !m_queue.empty()
+           && (m_queue.front().kind == EventKind::Complete || m_queue.front().kind == EventKind::Error)) {
         Event event = std::move(m_queue.front());
         m_queue.pop_front();
         m_inNavigationCallback = true;
@@ -680,6 +678,8 @@ void CBrowserPage::decide(const Event& event)
     if (event.post) {
         // Only the page can send its form: the one it sent while the wizard was busy is gone.
         platformLog(QStringLiteral("A form sent while the wizard was busy was not sent: %1").arg(logAddress(QUrl(key))));
+        if (m_loadPending)
+            completeSwallowedLoad();
         return;
     }
     // A step in history may stop itself (a local page reloads itself): only a load the browser
@@ -755,6 +755,18 @@ void CBrowserPage::completeSwallowedLoad()
     } else if (!m_readyPollTimer.isActive()) {
         m_readyPollTimer.start();
     }
+}
+
+void CBrowserPage::completeSwallowedLoadLater()
+{
+    // Inside the engine's callback the page cannot be asked: from the event queue, after it.
+    Event task;
+    task.kind = EventKind::Task;
+    task.task = [self = QPointer<CBrowserPage>(this)] {
+        if (self)
+            self->completeSwallowedLoad();
+    };
+    enqueue(std::move(task));
 }
 
 void CBrowserPage::pollSwallowedLoad()

@@ -168,6 +168,7 @@ private:
     bool modelShows(const QUrl& url) const;
     std::optional<Report> takeReport(const QString& key, bool mainFrame);
     void completeSwallowedLoad();
+    void completeSwallowedLoadLater();
     void pollSwallowedLoad();
     void issueDeferredLoad();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);

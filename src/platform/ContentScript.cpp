@@ -35,6 +35,7 @@ var B = {
     selected: getter(O, 'selected'), setSelected: setter(O, 'selected'),
     style: getter(HTMLElement.prototype, 'style'), setCss: setter(CSSStyleDeclaration.prototype, 'cssText'),
     submit: HTMLFormElement.prototype.submit, indexOf: Str.prototype.indexOf, lower: Str.prototype.toLowerCase,
+    substring: Str.prototype.substring,
     random: Math.random, now: Date.now
 };
 // The form of each kind of element that belongs to one.
@@ -71,7 +72,7 @@ function q(text) { return stringify(Str(text)); }
 function documentAt(path) {
     var w = window;
     for (var i = 0; i < path.length; ++i) {
-        try { w = w.frames[path[i]]; } catch (e) { w = null; }
+        try { w = w[path[i]]; } catch (e) { w = null; }
         if (!w) return null;
     }
     try { return w.document || null; } catch (e) { return null; }
@@ -189,7 +190,7 @@ function snapshotOf(d) {
         if (tag === 'TITLE') f += ',"t":1';
         if (!names[name]) { names[name] = []; order[order.length] = name; }
         var list = names[name];
-        list[list.length] = '{' + (f ? f.substring(1) : '') + '}';
+        list[list.length] = '{' + (f ? call1(B.substring, f, 1) : '') + '}';
     }
     var text = '{"n":{';
     for (var k = 0; k < order.length; ++k) {

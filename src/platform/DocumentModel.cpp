@@ -172,6 +172,14 @@ void DocumentModel::apply(const QString& op, const QJsonArray& args)
             if ((!form.isEmpty() && (!e.inForm || e.formName != form)) || !e.isInput)
                 continue;
             e.checked = !e.value.isEmpty() && given.contains(e.value);
+            // A radio button checked leaves the others of its group unchecked.
+            if (!e.checked || e.type != QLatin1String("radio"))
+                continue;
+            for (Element& other : *it) {
+                if (&other != &e && other.type == QLatin1String("radio") && other.inForm == e.inForm
+                    && other.formName == e.formName)
+                    other.checked = false;
+            }
         }
     } else if (op == QLatin1String("setDivContent")) {
         const QString id = args.at(0).toString();

@@ -24,7 +24,7 @@ var B = {
     listItem: NodeList.prototype.item, hasAttr: Element.prototype.hasAttribute,
     frameWindow: getter(HTMLIFrameElement.prototype, 'contentWindow'), frameSrc: getter(HTMLIFrameElement.prototype, 'src'),
     oldFrameWindow: getter(HTMLFrameElement.prototype, 'contentWindow'), oldFrameSrc: getter(HTMLFrameElement.prototype, 'src'),
-    tag: getter(Element.prototype, 'tagName'), test: RegExp.prototype.test
+    tag: getter(Element.prototype, 'tagName'), indexOf: Str.prototype.indexOf, lower: Str.prototype.toLowerCase
 };
 var ktc = window.__ktc, fieldsText = ktc ? ktc.fieldsText : null;
 var nav = { silent: false, serial: 0 };
@@ -39,9 +39,10 @@ function pathOf(w) {
     var path = [];
     try {
         while (w !== w.top) {
-            var parent = w.parent, n = parent.frames.length, i = 0;
-            while (i < n && parent.frames[i] !== w) ++i;
-            if (i === n) return null;
+            // A window's frames by index: its frames and length properties a page's global may hide.
+            var parent = w.parent, i = 0, f;
+            while ((f = parent[i]) !== undefined && f !== w) ++i;
+            if (f === undefined) return null;
             path[path.length] = i;
             w = parent;
         }
@@ -99,7 +100,11 @@ function failedFrames() {
     for (var i = 0; i < n; ++i) {
         var el = call1(B.listItem, list, i), old = call(B.tag, el) === 'FRAME';
         var w = call(old ? B.oldFrameWindow : B.frameWindow, el), src = Str(call(old ? B.oldFrameSrc : B.frameSrc, el));
-        if (!w || call1(B.hasAttr, el, 'srcdoc') || !call1(B.test, /^(https?|file):/i, src)) continue;
+        var scheme = call1(B.lower, src, undefined);
+        if (!w || call1(B.hasAttr, el, 'srcdoc')
+            || (call1(B.indexOf, scheme, 'http:') !== 0 && call1(B.indexOf, scheme, 'https:') !== 0
+                && call1(B.indexOf, scheme, 'file:') !== 0))
+            continue;
         var empty = false;
         try { empty = w.location.href === 'about:blank'; } catch (e) { empty = false; }
         if (empty) out += (out ? ',' : '') + q(src);

@@ -1,4 +1,5 @@
 #include "BrowserTestSupport.h"
+#include "platform/PlatformLog.h"
 #include "platform/ScriptWorld.h"
 
 #include "platform/CHelpDialog.h"
@@ -128,6 +129,7 @@ private slots:
     void refusedNavigationLeavesNoErrorOrSecondCompletion_data();
     void refusedNavigationLeavesNoErrorOrSecondCompletion();
     void eventsWaitWhileAHandlerWaits();
+    void refusedNavigationOfALoadingPageCompletesIt();
     void loadCompletingDuringAHandlersWaitIsDeliveredAfterIt();
     void tasksRunAfterTheRunningEvent();
     void serverRedirectIsDecidedToo();
@@ -850,6 +852,36 @@ void tst_CBrowserPage::eventsWaitWhileAHandlerWaits()
                                QStringLiteral("complete:loading.html")};
     QCOMPARE(m_wizard->events, expected);
     QVERIFY(!QTest::qWaitFor([this] { return m_wizard->events.size() > 5; }, 1000));
+    QCOMPARE(m_wizard->content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("while loading"));
+}
+
+void tst_CBrowserPage::refusedNavigationOfALoadingPageCompletesIt()
+{
+    // The page navigates away while it still loads, and the wizard refuses that inside the
+    // engine's callback: the page's own load end, which the engine then drops, is delivered once
+    // the page has loaded. The page cannot be asked inside the callback: a read there would wait
+    // in vain until its time-out.
+    static QStringList logged;
+    logged.clear();
+    setPlatformLogSink([](const QString& line) { logged << line; });
+    CBrowserPage::setAnswerTimeout(500);
+    m_server->hold("/slow.png");
+    m_wizard->decide = [this](const QString& url, bool& cancel) {
+        if (!url.endsWith(QStringLiteral("content.html")))
+            return;
+        QVERIFY(m_browser->page()->inNavigationCallback());
+        cancel = true;
+        QTimer::singleShot(0, this, [this] { m_server->release("/slow.png"); });
+    };
+    m_browser->navigate(m_files->url(QStringLiteral("loading.html")).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(m_wizard->events.contains(QStringLiteral("complete:loading.html")), 20000);
+    CBrowserPage::setAnswerTimeout(10000);
+    setPlatformLogSink(nullptr);
+    QVERIFY2(logged.filter(QStringLiteral("did not answer")).isEmpty(), qPrintable(logged.join(QLatin1Char('\n'))));
+    const QStringList expected{QStringLiteral("decide:loading.html"), QStringLiteral("decided:loading.html"),
+                               QStringLiteral("decide:content.html"), QStringLiteral("decided:content.html"),
+                               QStringLiteral("complete:loading.html")};
+    QCOMPARE(m_wizard->events, expected);
     QCOMPARE(m_wizard->content->getTextValue(QString(), QStringLiteral("fname"), 0), QStringLiteral("while loading"));
 }
 

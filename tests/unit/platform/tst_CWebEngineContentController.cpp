@@ -596,6 +596,7 @@ void tst_CWebEngineContentController::setInADecisionReadsAsThePageDoes_data()
     QTest::newRow("check boxes of the form") << "MultiChoices" << "KTForm" << "opt" << "y" << 0;
     QTest::newRow("check boxes of the page") << "MultiChoices" << "" << "opt" << "zx" << 0;
     QTest::newRow("radio group") << "MultiChoices" << "KTForm" << "ctype" << "b" << 0;
+    QTest::newRow("radio group, both match: the last stays") << "MultiChoices" << "KTForm" << "ctype" << "cb" << 0;
     QTest::newRow("division") << "DivContent" << "" << "emptydiv" << "<i>new</i>" << 0;
 }
 
