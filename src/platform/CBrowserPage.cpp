@@ -71,7 +71,9 @@ QString frameKeyOf(const QJsonArray& path)
     return parts.join(QLatin1Char('/'));
 }
 
-QJsonArray framePathOf(const QString& key)
+} // namespace
+
+QJsonArray CBrowserPage::framePathOf(const QString& key)
 {
     QJsonArray path;
     if (key.isEmpty())
@@ -81,11 +83,13 @@ QJsonArray framePathOf(const QString& key)
     return path;
 }
 
+namespace {
+
 // Breadth first, in document order: the order in which a link target's name is looked up.
 bool framesInOrder(const QString& a, const QString& b)
 {
-    const QJsonArray pa = framePathOf(a);
-    const QJsonArray pb = framePathOf(b);
+    const QJsonArray pa = CBrowserPage::framePathOf(a);
+    const QJsonArray pb = CBrowserPage::framePathOf(b);
     if (pa.size() != pb.size())
         return pa.size() < pb.size();
     for (int i = 0; i < pa.size(); ++i) {
@@ -447,11 +451,7 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     if (followable && !m_passKey.isEmpty() && key == m_passKey) {
         m_passKey.clear();
         if (isMainFrame) {
-            m_suppressCompleteKey.clear();
-            // Only a server can redirect; Chromium reports no URL change when the refused attempt
-            // already showed the same address, so local pages never count as uncommitted.
-            m_letThroughUncommitted = isWebAddress(url);
-            m_loadPending = true;
+            letThrough(url);
         }
         return true;
     }
@@ -479,9 +479,7 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
             return false;
         if (cancel || ownNavigations != m_ownNavigations)
             return false;
-        m_suppressCompleteKey.clear();
-        m_letThroughUncommitted = isWebAddress(url);
-        m_loadPending = true;
+        letThrough(url);
         return true;
     }
     if (isMainFrame && type == NavigationTypeRedirect && m_letThroughUncommitted && followable) {
@@ -510,6 +508,15 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         event.historyIndex = history()->currentItemIndex();
     enqueue(std::move(event));
     return false;
+}
+
+void CBrowserPage::letThrough(const QUrl& url)
+{
+    m_suppressCompleteKey.clear();
+    // Only a server can redirect; Chromium reports no URL change when the refused attempt already
+    // showed the same address, so local pages never count as uncommitted.
+    m_letThroughUncommitted = isWebAddress(url);
+    m_loadPending = true;
 }
 
 std::optional<CBrowserPage::Report> CBrowserPage::takeReport(const QString& key, bool mainFrame)
@@ -567,11 +574,8 @@ bool CBrowserPage::decidePageNavigation(const QUrl& url, NavigationType type, bo
         platformLog(QStringLiteral("Navigation superseded during its decision: %1").arg(logAddress(QUrl(key))));
         return false;
     }
-    if (isMainFrame) {
-        m_suppressCompleteKey.clear();
-        m_letThroughUncommitted = isWebAddress(url);
-        m_loadPending = true;
-    }
+    if (isMainFrame)
+        letThrough(url);
     return true;
 }
 

@@ -55,6 +55,8 @@ public:
     // main document when empty); null text when there is none.
     QString frameNamed(const QString& name, const QString& fromKey = QString()) const;
     QString frameDocument(const QString& frameKey) const { return m_frames.value(frameKey).document; }
+    // A frame's key as the page's scripts take its place: [index in the top's frames, ...].
+    static QJsonArray framePathOf(const QString& frameKey);
     // False while an event is delivered whose reads should look at the page once first: where the
     // page may have changed since it last told the library (a queued decision, a task).
     // batch: the browser event being handled (CWebEngineContentController::Batch), 0 for none; the
@@ -166,6 +168,8 @@ private:
     void retire(const QString& document);
     // True when the copy of the main document is that of the document loaded from url.
     bool modelShows(const QUrl& url) const;
+    // A main-frame navigation goes on: its load end is the page's next.
+    void letThrough(const QUrl& url);
     std::optional<Report> takeReport(const QString& key, bool mainFrame);
     void completeSwallowedLoad();
     void completeSwallowedLoadLater();

@@ -103,11 +103,7 @@ QVariantMap CWebEngineContentController::call(const QString& op, const QJsonArra
             return {};
         main = m_page->mainDocument();
     }
-    QJsonArray path;
-    if (!m_frameKey.isEmpty()) {
-        for (const QString& part : m_frameKey.split(QLatin1Char('/')))
-            path.append(part.toLongLong());
-    }
+    const QJsonArray path = CBrowserPage::framePathOf(m_frameKey);
     const QJsonArray calls{QJsonArray{op, args}};
     const QVariantMap answer =
         evaluateContentScript(m_page, QStringLiteral("run"), {main, path, calls, 0}).toMap();
